@@ -58,10 +58,14 @@ String8 LKF_PushLocalNotification_Manager::fireDateOf(const String8& date, i32 y
     const i64 fact = static_cast<i64>(factMonth) * 100 + factDay;
     const i64 today = static_cast<i64>(month) * 100 + day;
     const i32 fireYear = fact >= today ? year : year + 1;
-    // The date text goes as written: the front reads "7-4" as well as "07-04".
-    char fireDate[48];
-    std::snprintf(fireDate, sizeof(fireDate), "%d-%s 18:00:00", static_cast<int>(fireYear), text);
-    return String8(fireDate);
+    // The date text goes as written, whatever its length: the front reads
+    // "7-4" as well as "07-04".
+    char yearText[16];
+    std::snprintf(yearText, sizeof(yearText), "%d-", static_cast<int>(fireYear));
+    String8 fireDate(yearText);
+    fireDate += text;
+    fireDate += " 18:00:00";
+    return fireDate;
 }
 
 void LKF_PushLocalNotification_Manager::AddHistoricalFacts()

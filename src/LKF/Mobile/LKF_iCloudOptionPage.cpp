@@ -536,10 +536,6 @@ void LKF_iCloudOptionPage::onCloseMessage(i32 context, i32 answer)
         startMainOptionPage();
         break;
     case Message_Delete:
-        // Only the confirmation this page asked for, once: its close may be
-        // reported again while the boot warning is awaited.
-        if (m_state != State_DeleteConfirmation || m_waitingBootWarning)
-            break;
         if (answer == TRCMessage_Base::Result_Right)
         {
             TRCManagerAdapter* messages = TRCManagerAdapter::getptr();

@@ -259,8 +259,10 @@ void Module::onErrorDisplayed()
 
 void Module::init()
 {
-    if (getThreadId() != NoThread && !startOwnThread())
-        ZOR_LOG_ERROR("[online::Module] the module thread could not start: its steps run on the main thread");
+    // Without a thread (one that could not be made, or a row outside the
+    // table) the module steps on the main thread.
+    if (getThreadId() != NoThread)
+        startOwnThread();
     for (const Dependency& dependency : m_dependencies)
         if (dependency.level > Level_StrictConnect && dependency.module)
             dependency.module->addChild(this);
@@ -293,7 +295,10 @@ bool Module::startOwnThread()
 {
     const u32 row = getThreadId();
     if (row >= ThreadSettings::ThreadCount)
+    {
+        ZOR_LOG_ERROR("[online::Module] the module thread could not start: its steps run on the main thread");
         return false;
+    }
     Synchronize::createEvent(m_exitEvent, "moduleStatusExitEvent", false);
     Synchronize::createEvent(m_alarmEvent, "moduleStatusAlarmEvent", false);
     m_exiting = false;

@@ -3,7 +3,9 @@
 // delayed deletion, and request ids.
 
 #include "EngineHooksScope.h"
+#include "LogLineCapture.h"
 #include "core/string/String8.h"
+#include "core/thread/ThreadManager.h"
 #include "engine/hooks/OnlineModuleHooks.h"
 #include "engine/online/Module.h"
 #include "engine/online/OnlineHooks.h"
@@ -236,6 +238,57 @@ TEST_F(OnlineModule, ReleaseDropsQueuedOperations)
     module.release();
     EXPECT_EQ(log.events, std::vector<std::string>{"start 1"});
     EXPECT_FALSE(module.isInitialized());
+}
+
+// A thread manager that can start no thread.
+class NoThreads : public ThreadManager
+{
+public:
+    void dumpThreadsActivity() override {}
+    void unregisterThread(Thread*) override {}
+    Thread* createThread(Thread::ThreadFunction, void*, const ThreadSettings&) override { return nullptr; }
+    void CheckActiveThreads() override {}
+};
+
+class RowModule : public ScriptedModule
+{
+public:
+    explicit RowModule(u32 row) : m_row(row) {}
+    u32 getThreadId() override { return m_row; }
+
+private:
+    u32 m_row;
+};
+
+// A module whose thread cannot be made, or whose row is not in the thread
+// table, steps on the main thread; only the row outside the table is the
+// module's own failure to report.
+TEST_F(OnlineModule, AModuleWithoutItsThreadStepsOnTheMainThread)
+{
+    NoThreads noThreads;
+    ThreadManager* const saved = ThreadManager::_instance;
+    ThreadManager::_instance = &noThreads;
+    struct Case
+    {
+        u32 row;
+        bool reported;
+    };
+    for (const Case c : {Case{eThreadId_Tracking, false}, Case{ThreadSettings::ThreadCount + 1, true}})
+    {
+        SCOPED_TRACE(c.row);
+        ZOR::Test::LogLineCapture capture;
+        RowModule module(c.row);
+        module.init();
+        EXPECT_FALSE(module.hasOwnThread());
+        module.connect(false);
+        module.update();
+        EXPECT_TRUE(module.isConnected());
+        module.release();
+        EXPECT_EQ(capture.lines.find("[online::Module] the module thread could not start") != std::string::npos,
+                  c.reported)
+            << capture.lines;
+    }
+    ThreadManager::_instance = saved;
 }
 } // namespace
 

@@ -500,5 +500,13 @@ TEST(MainMenuOptionPages, CloudPageResetWaitsForTheBootWarning)
     EXPECT_TRUE(cloud.page.page()->isWaitingBootWarning());
     menu.answer(LKF_iCloudOptionPage::Message_WarningBoot, 3);
     EXPECT_EQ(cloud.page.page()->getState(), LKF_iCloudOptionPage::State_Main);
+
+    // A delete confirmation the page did not ask for is answered the same
+    // way while the page listens: confirmed, the boot warning follows.
+    ASSERT_TRUE(menu.messages.askForDelete());
+    menu.answer(LKF_iCloudOptionPage::Message_Delete, 3);
+    EXPECT_TRUE(cloud.page.page()->isWaitingBootWarning());
+    menu.answer(LKF_iCloudOptionPage::Message_WarningBoot, 3);
+    EXPECT_EQ(cloud.page.page()->getState(), LKF_iCloudOptionPage::State_Main);
 }
 } // namespace OptionPagesTest

@@ -236,8 +236,10 @@ TEST(LocalNotificationDates, FactsAreDatedThisYearUntilTheirDayHasPassed)
         {"7-4", 6, 15, "2026-7-4 18:00:00"}, // the date text goes as written
         {"1-9", 6, 15, "2027-1-9 18:00:00"},
         {"06-7", 6, 8, "2027-06-7 18:00:00"},
-        {"bad", 6, 15, ""}, // unreadable: not scheduled
-        {"11", 6, 15, ""},  // no day
+        {"000000000000000000000000000000000007-04", 6, 15,
+         "2026-000000000000000000000000000000000007-04 18:00:00"}, // however long
+        {"bad", 6, 15, ""},                                        // unreadable: not scheduled
+        {"11", 6, 15, ""},                                         // no day
         {"", 6, 15, ""},
         {"13-01", 6, 15, ""}, // no such month
         {"02-00", 6, 15, ""}, // no such day

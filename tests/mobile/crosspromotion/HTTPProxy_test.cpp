@@ -156,6 +156,56 @@ TEST(ProxyContentRewriting, LocalURLsAndStyleSheetReferences)
               "b{src:url(data:x)} c{x:url(http://127.0.0.1:#PORT#/?url=http%3A%2F%2Fo.test%2Fd.png)} e{url(");
 }
 
+// A stored style sheet is read as text in the answer's encoding and written
+// back in it; bytes that are not text in that encoding fail the sheet.
+TEST(ProxyContentRewriting, StyleSheetFilesAreReadAsTextInTheirEncoding)
+{
+    const std::string proxied =
+        "http://127.0.0.1:#PORT#/?url=" + ContentParser::escapeURL(std::string("http://o.test/s/i.png"));
+    auto utf16le = [](const std::string& ascii)
+    {
+        std::string wide;
+        for (char c : ascii)
+            wide += std::string(1, c) + '\0';
+        return wide;
+    };
+    struct Case
+    {
+        const char* name;
+        StringEncoding encoding;
+        std::string sheet;
+        std::string expected; // empty: the sheet fails and stays as it came
+    };
+    const Case cases[] = {
+        {"utf-8", StringEncoding::UTF8, "a{x:url('i.png')} /* \xC3\xA9 */", "a{x:url(" + proxied + ")} /* \xC3\xA9 */"},
+        {"utf-16", StringEncoding::UTF16LittleEndian, utf16le("b{x:url(i.png)}"), utf16le("b{x:url(" + proxied + ")}")},
+        {"no character set", StringEncoding::Unknown, "c{x:url(i.png)} \xE9", "c{x:url(" + proxied + ")} \xE9"},
+        {"not utf-8", StringEncoding::UTF8, "d{x:url(i.png)} \xE9", ""},
+        {"not ascii", StringEncoding::ASCII, "e{x:url(i.png)} \x80", ""},
+    };
+    ::ZOR::Test::TempFolder folder{"sheets"};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ProxyHttpRequest request;
+        request.url = "http://o.test/s/s.css";
+        request.responseEncoding = c.encoding;
+        request.downloadPath = folder.path() + "s.css";
+        std::ofstream(request.downloadPath, std::ios::binary) << c.sheet;
+        std::string error;
+        EXPECT_EQ(CSSParser::parseDataForRequest(request, error), !c.expected.empty());
+        if (c.expected.empty())
+        {
+            EXPECT_EQ(error, "Failed to write response CSS");
+            EXPECT_EQ(proxyTestReadFile(request.downloadPath), c.sheet);
+            continue;
+        }
+        EXPECT_EQ(proxyTestReadFile(request.downloadPath), c.expected);
+        EXPECT_EQ(*ProxyHttpRequest::findHeader(request.responseHeaders, "Content-Length"),
+                  std::to_string(c.expected.size()));
+    }
+}
+
 TEST(ProxyContentRewriting, HTMLPageRewritesResourcesAndKeepsHyperlinks)
 {
     ProxyHttpRequest request;
@@ -250,8 +300,6 @@ TEST_F(HTTPProxyTest, PagesRedirectsAndFailuresPassThroughAsTheyShould)
     origin.setHeaders("/p.html", "Content-Type: text/html\r\n");
     origin.route("/missing.png", 404, "no such picture");
     origin.setHeaders("/missing.png", "Content-Type: image/png\r\n");
-    origin.route("/moved", 302, "");
-    origin.setHeaders("/moved", "Location: /there?url=x&y=1\r\n");
     origin.route("/q?url=inner", 200, "inner");
     origin.setHeaders("/q?url=inner", "Content-Type: application/octet-stream\r\n");
 
@@ -263,6 +311,13 @@ TEST_F(HTTPProxyTest, PagesRedirectsAndFailuresPassThroughAsTheyShould)
     EXPECT_NE(body.find("http://127.0.0.1:" + std::to_string(kHTTPServerPort.load()) + "/?url="), std::string::npos);
     EXPECT_NE(body.find("href=\"b.html\""), std::string::npos);
 
+    // The media type is all that comes before ";": "text/html " is no page
+    // type, so that answer streams through as it came.
+    const std::string spacedPage = "<html><head></head><body><img src=\"a.png\"></body></html>";
+    origin.route("/spaced.html", 200, spacedPage);
+    origin.setHeaders("/spaced.html", "Content-Type: text/html ; charset=utf-8\r\n");
+    EXPECT_EQ(proxyTestBody(proxyTestGet(origin.url("/spaced.html"))), spacedPage);
+
     // A 404 passes with its body and is not stored.
     const std::string missing = proxyTestGet(origin.url("/missing.png"));
     EXPECT_EQ(missing.compare(0, 12, "HTTP/1.1 404"), 0) << missing;
@@ -271,12 +326,36 @@ TEST_F(HTTPProxyTest, PagesRedirectsAndFailuresPassThroughAsTheyShould)
     EXPECT_FALSE(std::filesystem::exists(ProxyHttpRequest::storagePathForURL(origin.url("/missing.png")), ignored));
     EXPECT_FALSE(std::filesystem::exists(ProxyHttpRequest::headerPathForURL(origin.url("/missing.png")), ignored));
 
-    // A redirect points back at the proxy with the target escaped, so that
-    // its "&" and "?" reach the proxy as part of it.
-    const std::string moved = proxyTestGet(origin.url("/moved"));
-    EXPECT_EQ(proxyTestHeader(moved, "Location"),
-              "http://127.0.0.1:" + std::to_string(kHTTPServerPort.load()) +
-                  "?url=" + ContentParser::escapeURL(origin.url("/there?url=x&y=1")));
+    // A redirect points back at the proxy with the absolute target as it is,
+    // only its "%" written "%25"; followed, it fetches that very target.
+    struct Redirect
+    {
+        const char* from;
+        const char* location;
+        std::string expected; // after "?url="
+        const char* body;
+    };
+    const Redirect redirects[] = {
+        {"/moved", "/there?url=x&y=1", origin.url("/there?url=x&y=1"), "there"},
+        {"/moved-escaped", "/a%20b", origin.url("/a%2520b"), "escaped"},
+    };
+    for (const Redirect& r : redirects)
+    {
+        SCOPED_TRACE(r.from);
+        origin.route(r.from, 302, "");
+        origin.setHeaders(r.from, std::string("Location: ") + r.location + "\r\n");
+        origin.route(r.location, 200, r.body);
+        origin.setHeaders(r.location, "Content-Type: application/octet-stream\r\n");
+        const std::string moved = proxyTestGet(origin.url(r.from));
+        const std::string prefix = "http://127.0.0.1:" + std::to_string(kHTTPServerPort.load()) + "?url=";
+        const std::string location = proxyTestHeader(moved, "Location");
+        EXPECT_EQ(location, prefix + r.expected);
+        if (location.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const std::string followed =
+            proxyTestExchange("GET /?url=" + location.substr(prefix.size()) + " HTTP/1.1\r\n\r\n");
+        EXPECT_EQ(proxyTestBody(followed), r.body) << followed;
+    }
 
     // A target that holds "?url=" itself is kept whole.
     const std::string inner = proxyTestExchange("GET /?url=" + origin.url("/q?url=inner") + " HTTP/1.1\r\n\r\n");

@@ -1894,6 +1894,19 @@ TEST_F(SocialModuleFixture, FacebookResumeCancelsTheAbandonedPost)
     EXPECT_EQ(listener.answers[1], "done " + std::to_string(second));
 }
 
+// Cancelling a post gives back the SDK's post slot whether or not the post
+// was started; with no post in flight the SDK only warns.
+TEST_F(SocialModuleFixture, FacebookPostCancelledBeforeItStartsStillReleasesThePostSlot)
+{
+    ZOR::online::FacebookMessage message = linkMessage("never started");
+    ZOR::online::FacebookFBPostMessage post(7, message);
+    logs().clear();
+    post.cancel();
+    EXPECT_TRUE(logs().contains("Wall_ResultPublish no on going request to release"));
+    EXPECT_EQ(post.getResult(), ZOR::online::Operation::Result_Cancelled);
+    EXPECT_FALSE(post.isStarted());
+}
+
 // The player closes the sign-in dialog: Disconnected in one step, with the
 // request cleared; a missing achievement list signs the player out again.
 TEST_F(SocialModuleFixture, FacebookSignInFailuresLeaveTheModuleDisconnected)

@@ -185,9 +185,7 @@ void FacebookFBPostMessage::update()
 
 void FacebookFBPostMessage::cancel()
 {
-    // Only a started post holds the SDK's post slot.
-    if (isStarted())
-        Wall_ReleasePublish();
+    Wall_ReleasePublish();
     setResult(Result_Cancelled);
 }
 
@@ -319,7 +317,7 @@ void FacebookModule::executeSync()
 {
     if (m_cancelCountdown == -1)
         return;
-    if (--m_cancelCountdown <= 0)
+    if (--m_cancelCountdown == 0)
     {
         cancelAllOperations(0);
         m_cancelCountdown = -1;

@@ -38,12 +38,28 @@ std::string cssParserTrim(const std::string& text, const char* set)
     return text.substr(begin, end - begin + 1);
 }
 
-// The iconv name of an encoding that is not a superset of ASCII ("" for the
-// others, whose url( ) references can be rewritten byte by byte).
-const char* cssParserWideEncodingName(StringEncoding encoding)
+// The iconv name of the encoding a style sheet file is read in. An answer
+// that names no character set is taken byte for byte: every byte is text.
+const char* cssParserEncodingName(StringEncoding encoding)
 {
     switch (encoding)
     {
+    case StringEncoding::ASCII:
+        return "ASCII";
+    case StringEncoding::JapaneseEUC:
+        return "EUC-JP";
+    case StringEncoding::UTF8:
+        return "UTF-8";
+    case StringEncoding::ISOLatin1:
+        return "ISO-8859-1";
+    case StringEncoding::ShiftJIS:
+        return "SHIFT_JIS";
+    case StringEncoding::ISOLatin2:
+        return "ISO-8859-2";
+    case StringEncoding::WindowsCP1252:
+        return "CP1252";
+    case StringEncoding::ISO2022JP:
+        return "ISO-2022-JP";
     case StringEncoding::UTF16BigEndian:
         return "UTF-16BE";
     case StringEncoding::UTF16LittleEndian:
@@ -67,7 +83,10 @@ bool cssParserConvert(const std::string& in, const char* to, const char* from, s
     size_t sourceLeft = in.size();
     char* target = out.data();
     size_t targetLeft = out.size();
-    const size_t result = iconv(converter, &source, &sourceLeft, &target, &targetLeft);
+    size_t result = iconv(converter, &source, &sourceLeft, &target, &targetLeft);
+    // A stateful encoding ends back in its initial shift state.
+    if (result != static_cast<size_t>(-1))
+        result = iconv(converter, nullptr, nullptr, &target, &targetLeft);
     iconv_close(converter);
     if (result == static_cast<size_t>(-1) || sourceLeft != 0)
         return false;
@@ -135,13 +154,15 @@ bool parseDataForRequest(ProxyHttpRequest& request, std::string& error)
             }
             bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         }
-        const char* wide = cssParserWideEncodingName(request.responseEncoding);
+        // The sheet is read as text in the answer's encoding: bytes that are
+        // not text in it fail the sheet.
+        const char* encoding = cssParserEncodingName(request.responseEncoding);
         std::string rewritten;
-        if (*wide)
+        if (*encoding)
         {
             std::string text;
-            if (!cssParserConvert(bytes, "UTF-8", wide, text) ||
-                !cssParserConvert(replaceURLsInCSSString(text, request.url), wide, "UTF-8", rewritten))
+            if (!cssParserConvert(bytes, "UTF-8", encoding, text) ||
+                !cssParserConvert(replaceURLsInCSSString(text, request.url), encoding, "UTF-8", rewritten))
             {
                 error = "Failed to write response CSS";
                 return false;

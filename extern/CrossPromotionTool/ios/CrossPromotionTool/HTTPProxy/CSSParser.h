@@ -20,7 +20,7 @@ std::string replaceURLsInCSSString(const std::string& text,
                                    const std::function<std::string(const std::string& reference)>& replace);
 // Rewrites the request's body (its file, in the answer's encoding, or its raw
 // data), then fixes up the headers. False, with the error text, when the
-// file cannot be read or written back.
+// file cannot be read as text in that encoding or written back.
 [[nodiscard]] bool parseDataForRequest(ProxyHttpRequest& request, std::string& error);
 } // namespace CSSParser
 } // namespace ZOR

@@ -39,6 +39,20 @@ bool proxyHandlerIEquals(const std::string& a, const char* b)
     return i == a.size() && !b[i];
 }
 
+std::string proxyHandlerEscapePercent(const std::string& url)
+{
+    std::string out;
+    out.reserve(url.size());
+    for (char c : url)
+    {
+        if (c == '%')
+            out += "%25";
+        else
+            out += c;
+    }
+    return out;
+}
+
 std::string proxyHandlerReplacePort(const std::string& bytes)
 {
     const std::string placeholder = ContentParser::kPortPlaceholder;
@@ -201,8 +215,6 @@ std::string ProxyRequestResponseHandler::responseContentType() const
     if (!type)
         return std::string();
     std::string media = type->substr(0, type->find(';'));
-    while (!media.empty() && media.back() == ' ')
-        media.pop_back();
     for (char& c : media)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return media;
@@ -521,10 +533,11 @@ bool ProxyRequestResponseHandler::sendResponseHeaders(i64 contentLength)
         if (proxyHandlerIEquals(field.first, "Location"))
         {
             const std::string target = ContentParser::resolveURL(value, request.url);
-            // Escaped like every proxy address, so that a target holding
-            // "#", "&" or "?" reaches the proxy whole.
+            // The target goes as it is, but for its "%": the proxy decodes
+            // what follows "?url=", so an escape in the target ("%20") must
+            // reach it as written.
             value = "http://127.0.0.1:" + std::to_string(kHTTPServerPort.load()) +
-                    "?url=" + ContentParser::escapeURL(target.empty() ? value : target);
+                    "?url=" + proxyHandlerEscapePercent(target.empty() ? value : target);
         }
         else if (proxyHandlerIEquals(field.first, "Content-Length"))
         {
