@@ -27,6 +27,9 @@
 #include "gameplay/RegionsManager.h"
 #include "gameplay/StimsManager.h"
 
+#include <cmath>
+#include <limits>
+
 using namespace ZOR;
 using namespace ZOR::triggertest;
 
@@ -861,7 +864,7 @@ TEST_F(TurningPlatformTest, ARotatingPartTurnsUnderWeightsAndKicksAndFrictionSto
     EXPECT_NEAR(deck->getPosAt(1).y, 20.0f + 2.0f * std::sin(-0.045f), 1e-3f) << "the deck turned with the bone";
 }
 
-TEST(RotatingPolylineSteps, FrictionStopsAtZeroAndTheAngleWraps)
+TEST(RotatingPolylineSteps, FrictionStopsAtZeroAndTheAngleWrapsFromAnyDistance)
 {
     RotatingPolylineComponent_Template tpl;
     RotatingPolylineComponent_Template::RotatingPoly part;
@@ -892,6 +895,23 @@ TEST(RotatingPolylineSteps, FrictionStopsAtZeroAndTheAngleWraps)
     wrapping.m_angularSpeed = -3.0f;
     component.updateRotatingPoly(1.0f / 30.0f, 1, gravity, wrapping);
     EXPECT_NEAR(wrapping.m_angle, 3.1f, 1e-5f);
+    // Far past where a turn changes the angle: the remainder of its turns,
+    // or, for an infinite speed, the part stops where it was.
+    RotatingPolylineComponent::RotatingPoly flung;
+    flung.m_angle = 1.0f;
+    flung.m_angularSpeed = 1.0e10f;
+    component.updateRotatingPoly(1.0f / 30.0f, 1, gravity, flung);
+    const f32 far = 1.0f + 1.0e10f * (1.0f / 30.0f);
+    f32 expected = std::fmod(far, 2.0f * 3.1415927f);
+    if (expected > 3.1415927f)
+        expected -= 2.0f * 3.1415927f;
+    EXPECT_FLOAT_EQ(flung.m_angle, expected);
+    EXPECT_EQ(flung.m_angularSpeed, 1.0e10f);
+    flung.m_angle = -2.0f;
+    flung.m_angularSpeed = -std::numeric_limits<f32>::infinity();
+    component.updateRotatingPoly(1.0f / 30.0f, 1, gravity, flung);
+    EXPECT_EQ(flung.m_angle, -2.0f);
+    EXPECT_EQ(flung.m_angularSpeed, 0.0f);
 }
 
 // ---- bones that push

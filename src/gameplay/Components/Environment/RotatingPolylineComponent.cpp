@@ -10,6 +10,8 @@
 #include "gameplay/Components/Environment/AxisPolylineComponent.h"
 #include "gameplay/GameplayEvents.h"
 
+#include <cmath>
+
 namespace ZOR
 {
 namespace
@@ -158,7 +160,23 @@ void RotatingPolylineComponent::updateRotatingPoly(f32 dt, u32 partIndex, const 
     else if (state.m_angularSpeed < 0.0f)
         state.m_angularSpeed = std::min(state.m_angularSpeed + friction, 0.0f);
     constexpr f32 pi = 3.1415927f;
+    const f32 previousAngle = state.m_angle;
     state.m_angle += state.m_angularSpeed * dt;
+    // A turn no longer changes an angle this far out, so the wrap below would
+    // never end: an infinite one stops the part where it was, a finite one
+    // comes back by the remainder of its turns first.
+    if (state.m_angle - 2.0f * pi == state.m_angle || state.m_angle + 2.0f * pi == state.m_angle)
+    {
+        if (std::isfinite(state.m_angle))
+        {
+            state.m_angle = std::fmod(state.m_angle, 2.0f * pi);
+        }
+        else
+        {
+            state.m_angle = previousAngle;
+            state.m_angularSpeed = 0.0f;
+        }
+    }
     while (state.m_angle < -pi)
         state.m_angle += 2.0f * pi;
     while (state.m_angle > pi)
