@@ -1355,6 +1355,7 @@ TEST_F(SocialFixture, SecondNetworkSignsInSilentlyAndPostsAPictureAsAPart)
         "/2/users/show.json", 200,
         R"({"idstr":"1234","screen_name":"Wei","profile_image_url":"https://p.invalid/w.png","gender":"m"})");
     server().route("/2/statuses/upload.json", 200, R"({"id":77})");
+    server().route("/2/statuses/upload_url_text.json", 200, R"({"id":78})");
     server().route("/2/statuses/update.json", 200, R"({"error":"expired"})");
     MSDK_Internal_Social_Init();
     ASSERT_NE(MobileSDKAPI::FindSocialNetwork(MSDK_SINA_WEIBO), nullptr);
@@ -1417,6 +1418,22 @@ TEST_F(SocialFixture, SecondNetworkSignsInSilentlyAndPostsAPictureAsAPart)
     EXPECT_FALSE(logs().containsText("cannot be read"));
     Wall_ReleasePublish();
     Message_Release(unreadable);
+    // A picture address goes as "url" to its own endpoint, also an empty one.
+    for (const char* address : {"https://p.invalid/s.png", ""})
+    {
+        SCOPED_TRACE(address);
+        msdk_Message* linked = Message_Create(nullptr, "Seen", &user);
+        linked->extras->pictureUrlCount = 1;
+        linked->extras->pictureUrls = static_cast<char**>(msdk_Alloc(sizeof(char*)));
+        linked->extras->pictureUrls[0] = allocAndCopyStr(address);
+        Wall_CallPublish(linked);
+        ASSERT_TRUE(socialPumpUntil([] { return Wall_StatusPublish() == MSDK_ENDED; }));
+        const std::string sent = server().lastReceived();
+        EXPECT_EQ(SdkTest::requestLine(sent), "POST /2/statuses/upload_url_text.json HTTP/1.1");
+        EXPECT_NE(sent.find(*address ? "url=https%3A%2F%2Fp.invalid%2Fs.png" : "url=&"), std::string::npos) << sent;
+        Wall_ReleasePublish();
+        Message_Release(linked);
+    }
     // Without a picture the API's error answer fails the post.
     msdk_Message* plain = Message_Create(nullptr, "Plain", &user);
     Wall_CallPublish(plain);

@@ -207,7 +207,7 @@ unsigned int weiboPostThread(void* param)
         hasPicture = true;
         path = "/2/statuses/upload.json";
     }
-    std::string pictureUrl;
+    const char* pictureUrl = nullptr;
     if (extras && extras->pictureUrlCount > 0 && extras->pictureUrls[0])
     {
         pictureUrl = extras->pictureUrls[0];
@@ -220,8 +220,8 @@ unsigned int weiboPostThread(void* param)
     request.AddParameter("access_token", token.c_str());
     if (hasPicture)
         request.UploadBuffer(picture.data(), static_cast<unsigned int>(picture.size()), "pic");
-    if (!pictureUrl.empty())
-        request.AddParameter("url", pictureUrl.c_str());
+    if (pictureUrl != nullptr)
+        request.AddParameter("url", pictureUrl);
     request.AddParameter("status", status.c_str());
     request.Start();
     msdk_Result result = MSDK_NETWORK_ERROR;
