@@ -334,6 +334,37 @@ TEST_F(NotificationFixture, TokenRegistersTheDeviceWithoutBeingLogged)
     EXPECT_FALSE(logs().containsText("deadbeef"));
 }
 
+// A token that arrives while the device registration still runs starts no
+// second one, and nothing is logged about it.
+TEST_F(NotificationFixture, TokenDuringTheDeviceRegistrationStartsNoOther)
+{
+    server().route("/profile", 200, "{\"status\":\"ok\"}", true, true); // the first answer waits
+    const ZOR::u8 bytes[] = {0x0a, 0x0b};
+    NSData data;
+    data.bytes = bytes;
+    data.length = sizeof(bytes);
+    Notification_OnRegisterSuccess(&data);
+    auto registrations = [this]
+    {
+        int count = 0;
+        for (const std::string& received : server().received())
+            count += received.rfind("GET /profile?", 0) == 0 ? 1 : 0;
+        return count;
+    };
+    for (int i = 0; i < 400 && registrations() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(registrations(), 1);
+    logs().clear();
+    Notification_OnRegisterSuccess(&data);
+    server().release();
+    for (int i = 0; i < 400 && !logs().containsPrefix("Leave AppleRegisterDeviceThread"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(logs().containsPrefix("Leave AppleRegisterDeviceThread"));
+    EXPECT_EQ(registrations(), 1);
+    EXPECT_TRUE(logs().containsPrefix("AppleNotification_OnRegisterSuccess: token received"));
+    EXPECT_FALSE(logs().containsText("not started"));
+}
+
 // With a push token, the device's profile request tells the account service
 // how many notifications the icon shows.
 TEST_F(NotificationFixture, DeviceProfileRequestSendsTheIconBadge)

@@ -458,8 +458,8 @@ void AppleNotification_OnRegisterSuccess(const NSData* data)
     Init::s_UserPreferences.Persist();
     Common_LogT("Pn", MSDK_LOG_TRACE, "AppleNotification_OnRegisterSuccess: token received (%u characters)",
                 static_cast<unsigned int>(token.size()));
-    if (!StartThread(s.thread, &AppleRegisterDeviceThread, nullptr, 0, "MSDK thread"))
-        Common_LogT("Pn", MSDK_LOG_WARNING, "Device registration already running; not started again");
+    // A registration still running keeps the record: this token is not sent.
+    StartThread(s.thread, &AppleRegisterDeviceThread, nullptr, 0, "MSDK thread");
 }
 
 void AppleNotification_OnRegisterFail(const NSError* error)
