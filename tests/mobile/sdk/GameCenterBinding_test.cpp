@@ -584,6 +584,9 @@ TEST_F(GameCenterBindingTest, ScoresArePublishedWholeAndListedTruncatedWithPlaye
         EXPECT_STREQ(scores->values[0].formattedValue, "5G");
         EXPECT_STREQ(scores->values[0].player->username, "Hal");
         EXPECT_STREQ(scores->values[1].player->username, "Ivy");
+        // The player carries the network; the record keeps the initialiser's 0.
+        EXPECT_EQ(scores->values[0].player->network, MSDK_GAME_CENTER);
+        EXPECT_EQ(scores->values[0].network, MSDK_NOT_A_NETWORK);
         EXPECT_EQ(scores->values[1].rank, 2);
         GameCenter_ReleaseScoresList();
         EXPECT_EQ(GameCenter_ResultScoresList(), nullptr);
