@@ -387,6 +387,7 @@ TEST_F(GameCenterBindingTest, CompletionBannersFollowTheSystemVersionAndTheFlagA
     } cases[] = {
         {"7.1", 1, false, false, 1}, {"8.1", 1, false, true, 0},
         {"10.3", 1, false, true, 0}, // a two-digit major is not 1
+        {"70.1", 1, false, true, 0}, // nor 7
         {"7.0", 0, true, false, 0},  {"8.1", 0, true, false, 0},
     };
     for (const auto& c : cases)

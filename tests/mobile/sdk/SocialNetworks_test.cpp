@@ -501,6 +501,8 @@ TEST_F(SocialFixture, FriendsComePlayingThenInvitableWithFederatedIds)
     EXPECT_EQ(socialCountRequests(server(), "action=playing_friends"), 1);
     EXPECT_EQ(socialCountRequests(server(), "viruzoz_access_token=vt"), 1);
     EXPECT_EQ(socialCountRequests(server(), "/me/friends"), 2);
+    // The profile's token is a credential: only its length is logged.
+    EXPECT_TRUE(logs().contains("[UserProfile] VorToken: <2 characters>"));
 
     // Not registered: the status ends so pollers stop.
     EXPECT_EQ(FriendList_StatusFriendsList(MSDK_SINA_WEIBO == MSDK_SINA_WEIBO ? MSDK_GAME_CENTER : MSDK_FACEBOOK),
@@ -625,6 +627,50 @@ TEST_F(SocialFixture, RefusedMergeRecordsDeclinedLinksAndUnansweredWindowsEnd)
     MobileSDKAPI::MergeProfile::DisplayAccountSelectionWindow(MobileSDKAPI::MergeProfile::ActiveProfile(),
                                                               MobileSDKAPI::MergeProfile::ActiveProfile());
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+// A sign-out that starts while another still runs gets a job of its own: its
+// account leaves the profile too, and nothing is logged about the other.
+TEST_F(SocialFixture, SignOutsRunSideBySide)
+{
+    server().route("/profile?action=register_device", 200, R"({"federated_id":"F-DEV","viruzoz_access_token":"t1"})");
+    connectDatabase();
+    initProfile();
+    static std::atomic<bool> s_firstInside{false};
+    static std::atomic<bool> s_hold{true};
+    static std::atomic<int> s_secondAsked{0};
+    static std::atomic<int> s_secondOut{0};
+    static std::thread::id s_secondThread;
+    s_firstInside = false;
+    s_hold = true;
+    s_secondAsked = 0;
+    s_secondOut = 0;
+    msdk_ConnectionInterface first{};
+    first.Logout = []
+    {
+        s_firstInside = true;
+        for (int i = 0; i < 400 && s_hold; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    };
+    msdk_ConnectionInterface second{};
+    second.GetMyInfo = []() -> msdk_UserInfo*
+    {
+        ++s_secondAsked;
+        return nullptr;
+    };
+    second.Logout = []
+    {
+        s_secondThread = std::this_thread::get_id();
+        ++s_secondOut;
+    };
+    UserProfileManager::Instance().Logout(&first);
+    ASSERT_TRUE(socialPumpUntil([] { return s_firstInside.load(); }));
+    UserProfileManager::Instance().Logout(&second);
+    EXPECT_TRUE(socialPumpUntil([] { return s_secondOut.load() == 1; }));
+    s_hold = false;
+    EXPECT_EQ(s_secondAsked.load(), 1);
+    EXPECT_NE(s_secondThread, std::this_thread::get_id());
+    EXPECT_FALSE(logs().containsText("a sign-out runs already"));
 }
 
 TEST_F(SocialFixture, ReconciliateWithoutAnyProfileAnswersNothingToDo)
