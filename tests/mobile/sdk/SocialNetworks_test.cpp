@@ -1503,6 +1503,7 @@ TEST_F(SocialFixture, SecondNetworkSignsInSilentlyAndPostsAPictureAsAPart)
 TEST_F(SocialFixture, SecondNetworkInteractiveSignInAndInvitations)
 {
     server().route("/2/users/show.json", 200, R"({"idstr":"88","screen_name":"Lin"})");
+    connectDatabase();
     MSDK_Internal_Social_Init();
     ZOR::WeiboClient::AuthorizeResponse response;
     response.accessToken = "wb-token-2";
@@ -1568,12 +1569,21 @@ TEST_F(SocialFixture, SecondNetworkInteractiveSignInAndInvitations)
     MobileSDKAPI::SinaWeibo::ReleaseInvite();
 
     // Signing out forgets the token: the next silent sign-in finds none.
+    SdkTest::setUserPreference("unsaved", "1");
     MobileSDKAPI::SinaWeibo::Logout();
     EXPECT_EQ(ZOR::WeiboClient::getLogOutCount(), 1u);
     EXPECT_FALSE(SocialConnection_IsConnected(MSDK_SINA_WEIBO));
     EXPECT_EQ(MobileSDKAPI::SinaWeibo::GetMyInfo(), nullptr);
     MobileSDKAPI::SinaWeibo::CallAutoConnection();
     EXPECT_EQ(MobileSDKAPI::SinaWeibo::ResultAutoConnection(), MSDK_UNKNOW_ERROR);
+    // The token leaves the database at once; the sign-out saves nothing else.
+    MobileSDKAPI::Init::s_UserPreferences.Forget();
+    ASSERT_TRUE(MobileSDKAPI::Init::s_UserPreferences.Load());
+    std::string stored;
+    EXPECT_FALSE(MobileSDKAPI::Init::s_UserPreferences.GetValue(MSDK_WEIBO_USER_TOKEN, stored)) << stored;
+    EXPECT_TRUE(MobileSDKAPI::Init::s_UserPreferences.GetValue(MSDK_WEIBO_USER_TOKEN_EXPIRATION, stored));
+    EXPECT_FALSE(MobileSDKAPI::Init::s_UserPreferences.GetValue("unsaved", stored));
+    SdkTest::removeUserPreference("unsaved");
 }
 } // namespace
 

@@ -511,8 +511,8 @@ void Logout()
     WeiboClient::logOut(token.c_str(), "logout");
     weiboState().connected = false;
     UserInfo_Release(weiboState().myInfo.exchange(nullptr));
+    // The removal reaches the database at once.
     Init::s_UserPreferences.DeleteKey(MSDK_WEIBO_USER_TOKEN);
-    Init::s_UserPreferences.Persist();
 }
 
 void CallFriendsList()
