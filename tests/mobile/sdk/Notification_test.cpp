@@ -365,6 +365,33 @@ TEST_F(NotificationFixture, TokenDuringTheDeviceRegistrationStartsNoOther)
     EXPECT_FALSE(logs().containsText("not started"));
 }
 
+// Only a missing profile address skips the device registration; an empty
+// one is asked like any other (and gives no answer).
+TEST_F(NotificationFixture, DeviceRegistrationSkipsOnlyAMissingProfileAddress)
+{
+    const ZOR::u8 bytes[] = {0x0c};
+    NSData data;
+    data.bytes = bytes;
+    data.length = sizeof(bytes);
+    for (const bool present : {true, false})
+    {
+        SCOPED_TRACE(present);
+        if (present)
+            SdkTest::setProductPreference(MSDK_USER_PROFILE_URL, "");
+        else
+            SdkTest::removeProductPreference(MSDK_USER_PROFILE_URL);
+        logs().clear();
+        Notification_OnRegisterSuccess(&data);
+        for (int i = 0; i < 400 && !logs().containsPrefix("Leave AppleRegisterDeviceThread") &&
+                        !logs().contains("AppleRegisterDeviceThread: NO URL in the msdk file");
+             ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(logs().contains("AppleRegisterDeviceThread: NO URL in the msdk file"), !present);
+        EXPECT_EQ(logs().contains("AppleRegisterDeviceThread Tarrow answer: (null)"), present);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the job returns
+    }
+}
+
 // With a push token, the device's profile request tells the account service
 // how many notifications the icon shows.
 TEST_F(NotificationFixture, DeviceProfileRequestSendsTheIconBadge)

@@ -210,8 +210,7 @@ unsigned int AppleRegisterDeviceThread(void*)
 {
     Common_LogT("Pn", MSDK_LOG_TRACE, "Enter AppleRegisterDeviceThread()");
     std::string url;
-    Init::s_ProductPreferences.GetValue(MSDK_USER_PROFILE_URL, url);
-    if (url.empty())
+    if (!Init::s_ProductPreferences.GetValue(MSDK_USER_PROFILE_URL, url))
     {
         Common_LogT("Pn", MSDK_LOG_ERROR, "AppleRegisterDeviceThread: NO URL in the msdk file");
         return 0;
