@@ -48,6 +48,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdarg>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -627,6 +628,79 @@ TEST_F(SocialFixture, RefusedMergeRecordsDeclinedLinksAndUnansweredWindowsEnd)
     MobileSDKAPI::MergeProfile::DisplayAccountSelectionWindow(MobileSDKAPI::MergeProfile::ActiveProfile(),
                                                               MobileSDKAPI::MergeProfile::ActiveProfile());
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+std::atomic<int> s_jobStatus{MSDK_ENDED};
+std::atomic<int> s_leaveHoldMs{0};
+
+// The tagged log, held for a while on the silent sign-in job's last line:
+// the job has then set its status 2 but still holds its record.
+void holdingLeaveLog(const char* tag, int32_t level, const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    DefaultLogTag_v(tag, level, format, arguments);
+    va_end(arguments);
+    if (std::strcmp(format, "Leave UserProfileManager::AutoConnectionThread") == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(s_leaveHoldMs.load()));
+}
+
+// A request made while the job of the previous one still holds the record:
+// one that is just returning is waited for and a job of the new request runs;
+// one still busy after that wait goes on and ends the new request itself.
+TEST_F(SocialFixture, ProfileJobsWaitForTheirRecord)
+{
+    struct LogRestore
+    {
+        ~LogRestore() { Common_LogT = &DefaultLogTag; }
+    } restore;
+    Common_LogT = &holdingLeaveLog;
+    static msdk_ConnectionInterface connection{};
+    connection.CallAutoConnection = [] {};
+    connection.StatusAutoConnection = [] { return static_cast<msdk_Status>(s_jobStatus.load()); };
+    connection.ReleaseAutoConnection = [] {};
+    static msdk_FriendsInterface friends{};
+    friends.CallFriendsList = [] {};
+    friends.StatusFriendsList = [] { return static_cast<msdk_Status>(s_jobStatus.load()); };
+    static msdk_SocialNetwork network{};
+    network.connection = &connection;
+    static MobileSDKAPI::SocialNetworkMap networks;
+    networks = {{MSDK_FACEBOOK, &network}};
+    UserProfileManager& manager = UserProfileManager::Instance();
+    auto jobs = [this]
+    {
+        const std::string text = logs().text();
+        int count = 0;
+        for (size_t at = text.find("Enter UserProfileManager::AutoConnectionThread"); at != std::string::npos;
+             at = text.find("Enter UserProfileManager::AutoConnectionThread", at + 1))
+            ++count;
+        return count;
+    };
+
+    s_jobStatus = MSDK_ENDED;
+    s_leaveHoldMs = 300;
+    manager.CallAutoConnect(networks);
+    ASSERT_TRUE(socialPumpUntil([&] { return manager.StatusAutoConnect() == MSDK_ENDED; }));
+    manager.ReleaseAutoConnect(nullptr);
+    manager.CallAutoConnect(networks);
+    EXPECT_TRUE(socialPumpUntil([&] { return jobs() == 2 && manager.StatusAutoConnect() == MSDK_ENDED; }));
+    s_leaveHoldMs = 0;
+    ASSERT_TRUE(socialPumpUntil([&] { return logs().containsText("UP NOT initialised at end of autoconnect"); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+
+    s_jobStatus = MSDK_IN_PROGRESS;
+    manager.ReleaseAutoConnect(nullptr);
+    manager.CallAutoConnect(networks);
+    manager.CallAutoConnect(networks); // the first job still polls
+    EXPECT_EQ(manager.StatusAutoConnect(), MSDK_IN_PROGRESS);
+    manager.CallFriendsList(&friends);
+    manager.ReleaseFriendsList(&friends);
+    manager.CallFriendsList(&friends); // its first job still polls too
+    EXPECT_EQ(manager.StatusFriendsList(&friends), MSDK_IN_PROGRESS);
+    EXPECT_FALSE(logs().containsText("Can't create thread"));
+    s_jobStatus = MSDK_ENDED;
+    EXPECT_TRUE(socialPumpUntil([&] { return manager.StatusAutoConnect() == MSDK_ENDED; }));
+    EXPECT_TRUE(socialPumpUntil([&] { return manager.StatusFriendsList(&friends) == MSDK_ENDED; }));
 }
 
 // A sign-out that starts while another still runs gets a job of its own: its

@@ -363,13 +363,11 @@ void UserProfileManager::CallAutoConnect(const SocialNetworkMap& networks)
                         "SocialConnection_CallAutoConnect network [%s] doesn't support: CallAutoConnection",
                         msdk_NetworkId_string(entry.first));
     }
+    // A job that has set its status may still be returning. One still busy
+    // after that goes on and ends this request too.
     WaitUntilFinished(AutoConnectThread, 2000);
-    if (!StartThread(AutoConnectThread, &UserProfileManager::AutoConnectionThread,
-                     const_cast<SocialNetworkMap*>(&networks), 0, "MSDK thread"))
-    {
-        Common_LogT(kProfileTag, MSDK_LOG_ERROR, "UserProfileManager::CallAutoConnect Can't create thread");
-        AutoConnectionStatus = MSDK_ENDED;
-    }
+    StartThread(AutoConnectThread, &UserProfileManager::AutoConnectionThread, const_cast<SocialNetworkMap*>(&networks),
+                0, "MSDK thread");
 }
 
 unsigned int UserProfileManager::AutoConnectionThread(void* param)
@@ -514,12 +512,9 @@ void UserProfileManager::CallFriendsList(msdk_FriendsInterface* friends)
     }
     friendsListStatus = MSDK_IN_PROGRESS;
     friends->CallFriendsList();
+    // As for the silent sign-in: a busy record's job ends this request.
     WaitUntilFinished(friendsListThread, 2000);
-    if (!StartThread(friendsListThread, &UserProfileManager::FriendsListThread, friends, 0, "MSDK thread"))
-    {
-        Common_LogT(kProfileTag, MSDK_LOG_ERROR, "UserProfileManager::CallFriendsList Can't create thread");
-        friendsListStatus = MSDK_ENDED;
-    }
+    StartThread(friendsListThread, &UserProfileManager::FriendsListThread, friends, 0, "MSDK thread");
 }
 
 unsigned int UserProfileManager::FriendsListThread(void* param)
