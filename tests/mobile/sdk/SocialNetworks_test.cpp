@@ -1222,6 +1222,46 @@ TEST_F(SocialFixture, ScoreWindowPacksTheEntriesOfTheApplication)
     EXPECT_EQ(Facebook_ResultScoresList(), window);
 }
 
+// A friends fetch or a post asked for again while the previous job still
+// waits for its answer is left to that job, which ends it.
+TEST_F(SocialFixture, SecondNetworkJobsStillRunningEndTheNextRequest)
+{
+    server().route("/2/account/get_uid.json", 200, R"({"uid":5150})");
+    server().route("/2/users/show.json", 200, R"({"idstr":"5150","screen_name":"Wei"})");
+    server().route("/2/friendships/friends/bilateral.json", 200, R"({"users":[]})", true, true);
+    server().route("/2/statuses/update.json", 200, R"({"id":9})");
+    MSDK_Internal_Social_Init();
+    SdkTest::setUserPreference(MSDK_WEIBO_USER_TOKEN, "wb-token-4");
+    SdkTest::setUserPreference(MSDK_WEIBO_USER_TOKEN_EXPIRATION, std::to_string(DeviceTimeEpoch() + 60000).c_str());
+    MobileSDKAPI::SinaWeibo::CallAutoConnection();
+    ASSERT_TRUE(socialPumpUntil([] { return MobileSDKAPI::SinaWeibo::StatusAutoConnection() == MSDK_ENDED; }));
+    ASSERT_TRUE(SocialConnection_IsConnected(MSDK_SINA_WEIBO));
+
+    msdk_UserInfo user = {};
+    UserInfo_Init(&user);
+    user.network = MSDK_SINA_WEIBO;
+    msdk_Message* message = Message_Create(nullptr, "Held", &user);
+    MobileSDKAPI::SinaWeibo::CallFriendsList();
+    MobileSDKAPI::SinaWeibo::PostWall(message);
+    // The held answer holds the server, so the post waits behind it.
+    ASSERT_TRUE(socialPumpUntil(
+        [this] { return socialCountRequests(server(), "/2/friendships/friends/bilateral.json") == 1; }));
+    MobileSDKAPI::SinaWeibo::ReleaseFriendsList();
+    MobileSDKAPI::SinaWeibo::ReleaseWall();
+    MobileSDKAPI::SinaWeibo::CallFriendsList();
+    MobileSDKAPI::SinaWeibo::PostWall(message);
+    EXPECT_EQ(MobileSDKAPI::SinaWeibo::StatusFriendsList(), MSDK_IN_PROGRESS);
+    EXPECT_EQ(MobileSDKAPI::SinaWeibo::StatusWall(), MSDK_IN_PROGRESS);
+    server().release();
+    EXPECT_TRUE(socialPumpUntil([] { return MobileSDKAPI::SinaWeibo::StatusFriendsList() == MSDK_ENDED; }));
+    EXPECT_TRUE(socialPumpUntil([] { return MobileSDKAPI::SinaWeibo::StatusWall() == MSDK_ENDED; }));
+    EXPECT_EQ(MobileSDKAPI::SinaWeibo::ResultWall(), MSDK_SUCCESS);
+    EXPECT_EQ(socialCountRequests(server(), "/2/statuses/update.json"), 1);
+    MobileSDKAPI::SinaWeibo::ReleaseFriendsList();
+    MobileSDKAPI::SinaWeibo::ReleaseWall();
+    Message_Release(message);
+}
+
 TEST_F(SocialFixture, SecondNetworkListsMutualFriendsOfTheSignedInUser)
 {
     // A member after the uid is not part of it.
