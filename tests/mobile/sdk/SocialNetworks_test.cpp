@@ -1739,6 +1739,52 @@ TEST_F(SocialFixture, GameCenterIdentityComesFromTheSignedInPlayersService)
     SdkTest::removeProductPreference("gc_identity_verification");
 }
 
+// The untagged log, held for a while on the friends registration's last
+// line, so that its record stays busy.
+void holdingRegistrationLog(int32_t level, const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    DefaultLog_v(level, format, arguments);
+    va_end(arguments);
+    if (std::strcmp(format, "[UserProfile] Register Game Center friends result : %s") == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
+
+// A second friends answer while the registration of the first still runs
+// registers nothing more.
+TEST_F(SocialFixture, GameCenterFriendsAreRegisteredOnceWhileARegistrationRuns)
+{
+    server().route("/profile?action=register_device", 200, R"({"federated_id":"F-DEV","viruzoz_access_token":"t1"})");
+    server().route("/profile?action=gc_register_friends", 200, R"({"ok":1})");
+    connectDatabase();
+    initProfile();
+    GameCenter_CallConnection();
+    ZOR::GameCenter::Authentication signedIn;
+    signedIn.authenticated = true;
+    ASSERT_TRUE(ZOR::GameCenter::fireAuthentication(signedIn));
+    GameCenter_ReleaseConnection();
+    SdkTest::setProductPreference(MSDK_GAME_CENTER_FRIEND_IMAGE_DOWNLOAD, "0");
+    ZOR::GameCenter::setFriends({{"G:2", "Bo"}});
+    struct LogRestore
+    {
+        ~LogRestore() { Common_Log = &DefaultLog; }
+    } restore;
+    Common_Log = &holdingRegistrationLog;
+    ZOR::GameCenter::holdAnswers(ZOR::GameCenter::Answer::Friends, true);
+    GameCenter_CallFriendsList();
+    GameCenter_CallFriendsList();
+    ZOR::GameCenter::holdAnswers(ZOR::GameCenter::Answer::Friends, false);
+    ZOR::GameCenter::waitIdle();
+    ASSERT_TRUE(socialPumpUntil(
+        [] { return MobileSDKAPI::IsFinished(MobileSDKAPI::GameCenterBindings::registerFriendsThread); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(socialPumpUntil(
+        [] { return MobileSDKAPI::IsFinished(MobileSDKAPI::GameCenterBindings::registerFriendsThread); }));
+    EXPECT_EQ(socialCountRequests(server(), "action=gc_register_friends"), 1);
+    SdkTest::removeProductPreference(MSDK_GAME_CENTER_FRIEND_IMAGE_DOWNLOAD);
+}
+
 TEST_F(SocialFixture, GameCenterFriendsAreRegisteredWithTheProfileToken)
 {
     server().route("/profile?action=register_device", 200, R"({"federated_id":"F-DEV","viruzoz_access_token":"t1"})");
