@@ -5,6 +5,8 @@
 #include "common/db/KeyValueTable.h"
 #include "common/ios/FlurryBindings.h"
 
+#include <vector>
+
 std::map<msdk_Service, msdk_TrackingInterface*> MobileSDKAPI::Tracking::trackingServices;
 
 namespace
@@ -20,6 +22,14 @@ bool AnalyticsHasProductPreference(const char* key)
 {
     std::string value;
     return MobileSDKAPI::Init::s_ProductPreferences.GetValue(key, value);
+}
+
+// Tables taken out of the front are never freed: a caller's may be static or
+// still in use. They stay listed, so that the front's own stay reachable.
+std::vector<msdk_TrackingInterface*>& AnalyticsReplacedTables()
+{
+    static std::vector<msdk_TrackingInterface*>& s_replaced = *new std::vector<msdk_TrackingInterface*>;
+    return s_replaced;
 }
 } // namespace
 
@@ -41,7 +51,7 @@ void Analytics_RegisterInterface(msdk_Service service, msdk_TrackingInterface* t
         return;
     msdk_TrackingInterface*& slot = MobileSDKAPI::Tracking::trackingServices[service];
     if (slot != nullptr && slot != table)
-        delete slot;
+        AnalyticsReplacedTables().push_back(slot);
     slot = table;
 }
 
@@ -70,8 +80,8 @@ void Analytics_TrackEvent(const char* name, const PointerArray_msdk_key_value* k
 
 void Analytics_TrackCustomEvent(const char* name, const PointerArray_msdk_key_value* keyValues, signed char timed)
 {
-    Common_Log(MSDK_LOG_TRACE, "Enter Analytics_TrackCustomEvent(%s, p_keyValues, %d)", name != nullptr ? name : "",
-               timed);
+    Common_Log(MSDK_LOG_TRACE, "Enter Analytics_TrackCustomEvent(%s, p_keyValues, %d)",
+               name != nullptr ? name : "(null)", timed);
     Analytics_TrackEvent(name, keyValues, timed);
     Common_Log(MSDK_LOG_TRACE, "Leave Analytics_TrackCustomEvent");
 }
@@ -86,6 +96,6 @@ void Analytics_Stop()
 void Analytics_Clear()
 {
     for (auto& service : MobileSDKAPI::Tracking::trackingServices)
-        delete service.second;
+        AnalyticsReplacedTables().push_back(service.second);
     MobileSDKAPI::Tracking::trackingServices.clear();
 }

@@ -78,8 +78,8 @@ extern std::map<msdk_Service, msdk_TrackingInterface*> trackingServices;
 // Registers the device's analytics client for MSDK_FLURRY, unless the service
 // is switched off or the product configuration has no application key.
 void Analytics_ActivateFlurry();
-// Sets (replaces) a service's table, which the front then owns; null changes
-// nothing.
+// Sets (replaces) a service's table; the replaced one is not freed. Null
+// changes nothing.
 void Analytics_RegisterInterface(msdk_Service service, msdk_TrackingInterface* table);
 void Analytics_Init();
 void Analytics_TrackEvent(const char* name, const PointerArray_msdk_key_value* keyValues, signed char timed);

@@ -70,21 +70,50 @@ TEST_F(AnalyticsFixture, WithoutApplicationKeyEventsReachNoService)
 
 TEST_F(AnalyticsFixture, SessionStartsOnTheMainThreadWithoutLoggingTheKey)
 {
-    SdkTest::setProductPreference(MSDK_FLURRY_APP_ID, "K3YV4LU3");
-    Analytics_ActivateFlurry();
-    Analytics_Init();
-    // Handed over, never run inside the call.
-    EXPECT_EQ(ZOR::AnalyticsClient::recorded().size(), 1u); // the debug-log switch only
-    const std::vector<Call> calls = pumped();
-    ASSERT_EQ(calls.size(), 4u);
-    EXPECT_EQ(calls[0].kind, Call::DebugLog);
-    EXPECT_FALSE(calls[0].timed);
-    EXPECT_EQ(calls[1].kind, Call::CrashReporting);
-    EXPECT_EQ(calls[2].kind, Call::SetUserId);
-    EXPECT_FALSE(calls[2].name.empty());
-    EXPECT_EQ(calls[3].kind, Call::StartSession);
-    EXPECT_EQ(calls[3].name, "K3YV4LU3");
+    // A key that is present starts the session, even an empty one.
+    for (const char* key : {"K3YV4LU3", ""})
+    {
+        SCOPED_TRACE(key);
+        Analytics_Clear();
+        ZOR::AnalyticsClient::reset();
+        m_logs.clear();
+        SdkTest::setProductPreference(MSDK_FLURRY_APP_ID, key);
+        Analytics_ActivateFlurry();
+        Analytics_Init();
+        // Handed over, never run inside the call.
+        EXPECT_EQ(ZOR::AnalyticsClient::recorded().size(), 1u); // the debug-log switch only
+        const std::vector<Call> calls = pumped();
+        ASSERT_EQ(calls.size(), 4u);
+        EXPECT_EQ(calls[0].kind, Call::DebugLog);
+        EXPECT_FALSE(calls[0].timed);
+        EXPECT_EQ(calls[1].kind, Call::CrashReporting);
+        EXPECT_EQ(calls[2].kind, Call::SetUserId);
+        EXPECT_FALSE(calls[2].name.empty());
+        EXPECT_EQ(calls[3].kind, Call::StartSession);
+        EXPECT_EQ(calls[3].name, key);
+        EXPECT_TRUE(m_logs.contains("Tracking ID for flurry : (set)"));
+    }
     EXPECT_FALSE(m_logs.containsText("K3YV4LU3"));
+}
+
+TEST_F(AnalyticsFixture, ReplacedTablesStayTheCallers)
+{
+    static int s_tracked = 0;
+    s_tracked = 0;
+    static msdk_TrackingInterface s_first{};
+    msdk_TrackingInterface* second = new msdk_TrackingInterface{};
+    second->TrackEvent = [](const char*, const PointerArray_msdk_key_value*, signed char) { ++s_tracked; };
+    Analytics_RegisterInterface(MSDK_FLURRY, &s_first);
+    // The static table is replaced, not freed.
+    Analytics_RegisterInterface(MSDK_FLURRY, second);
+    Analytics_RegisterInterface(MSDK_FLURRY, nullptr);
+    Analytics_TrackEvent("custom.Level.Start", nullptr, 0);
+    EXPECT_EQ(s_tracked, 1);
+    Analytics_RegisterInterface(MSDK_FLURRY, &s_first);
+    Analytics_TrackEvent("custom.Level.Start", nullptr, 0);
+    EXPECT_EQ(s_tracked, 1);
+    Analytics_Clear();
+    delete second;
 }
 
 TEST_F(AnalyticsFixture, EventsCarryTheirCompleteParameters)
@@ -119,7 +148,8 @@ TEST_F(AnalyticsFixture, EventsCarryTheirCompleteParameters)
     EXPECT_TRUE(m_logs.contains("Key at index 3 is NULL"));
 
     // A null name reaches no service.
-    Analytics_TrackEvent(nullptr, &array, 0);
+    Analytics_TrackCustomEvent(nullptr, &array, 0);
+    EXPECT_TRUE(m_logs.contains("Enter Analytics_TrackCustomEvent((null), p_keyValues, 0)"));
     EXPECT_TRUE(m_logs.contains("Event name is NULL"));
     EXPECT_EQ(pumped().size(), 1u);
 }

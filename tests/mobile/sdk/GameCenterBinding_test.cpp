@@ -387,6 +387,7 @@ TEST_F(GameCenterBindingTest, CompletionBannersFollowTheSystemVersionAndTheFlagA
     } cases[] = {
         {"7.1", 1, false, false, 1}, {"8.1", 1, false, true, 0},
         {"10.3", 1, false, true, 0}, // a two-digit major is not 1
+        {"70.1", 1, false, true, 0}, // nor 7
         {"7.0", 0, true, false, 0},  {"8.1", 0, true, false, 0},
     };
     for (const auto& c : cases)
@@ -584,6 +585,9 @@ TEST_F(GameCenterBindingTest, ScoresArePublishedWholeAndListedTruncatedWithPlaye
         EXPECT_STREQ(scores->values[0].formattedValue, "5G");
         EXPECT_STREQ(scores->values[0].player->username, "Hal");
         EXPECT_STREQ(scores->values[1].player->username, "Ivy");
+        // The player carries the network; the record keeps the initialiser's 0.
+        EXPECT_EQ(scores->values[0].player->network, MSDK_GAME_CENTER);
+        EXPECT_EQ(scores->values[0].network, MSDK_NOT_A_NETWORK);
         EXPECT_EQ(scores->values[1].rank, 2);
         GameCenter_ReleaseScoresList();
         EXPECT_EQ(GameCenter_ResultScoresList(), nullptr);

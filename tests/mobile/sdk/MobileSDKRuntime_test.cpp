@@ -181,6 +181,21 @@ TEST(MobileSDKRuntime, UnzipInflatesGzipAndRefusesOtherData)
     EXPECT_EQ(msdk_Unzip(reinterpret_cast<const unsigned char*>(plain), sizeof(plain) - 1, MSDK_ZIP_GZIP), nullptr);
     // A stream cut short is refused.
     EXPECT_EQ(msdk_Unzip(packed.data(), static_cast<unsigned>(packed.size() / 2), MSDK_ZIP_GZIP), nullptr);
+    // So is a zlib stream that needs a preset dictionary (nothing inflates).
+    z_stream deflater{};
+    ASSERT_EQ(deflateInit(&deflater, Z_DEFAULT_COMPRESSION), Z_OK);
+    const char dictionary[] = "portal";
+    ASSERT_EQ(deflateSetDictionary(&deflater, reinterpret_cast<const Bytef*>(dictionary), sizeof(dictionary) - 1),
+              Z_OK);
+    unsigned char withDictionary[128];
+    deflater.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(json.data()));
+    deflater.avail_in = static_cast<uInt>(json.size());
+    deflater.next_out = withDictionary;
+    deflater.avail_out = sizeof(withDictionary);
+    ASSERT_EQ(deflate(&deflater, Z_FINISH), Z_STREAM_END);
+    const unsigned int used = static_cast<unsigned int>(sizeof(withDictionary) - deflater.avail_out);
+    deflateEnd(&deflater);
+    EXPECT_EQ(msdk_Unzip(withDictionary, used, MSDK_ZIP_ZLIB), nullptr);
 
     // A small stream that inflates past the cap is refused with a log line.
     SdkRuntimeLogCapture capture(MSDK_LOG_ERROR);

@@ -334,6 +334,64 @@ TEST_F(NotificationFixture, TokenRegistersTheDeviceWithoutBeingLogged)
     EXPECT_FALSE(logs().containsText("deadbeef"));
 }
 
+// A token that arrives while the device registration still runs starts no
+// second one, and nothing is logged about it.
+TEST_F(NotificationFixture, TokenDuringTheDeviceRegistrationStartsNoOther)
+{
+    server().route("/profile", 200, "{\"status\":\"ok\"}", true, true); // the first answer waits
+    const ZOR::u8 bytes[] = {0x0a, 0x0b};
+    NSData data;
+    data.bytes = bytes;
+    data.length = sizeof(bytes);
+    Notification_OnRegisterSuccess(&data);
+    auto registrations = [this]
+    {
+        int count = 0;
+        for (const std::string& received : server().received())
+            count += received.rfind("GET /profile?", 0) == 0 ? 1 : 0;
+        return count;
+    };
+    for (int i = 0; i < 400 && registrations() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(registrations(), 1);
+    logs().clear();
+    Notification_OnRegisterSuccess(&data);
+    server().release();
+    for (int i = 0; i < 400 && !logs().containsPrefix("Leave AppleRegisterDeviceThread"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(logs().containsPrefix("Leave AppleRegisterDeviceThread"));
+    EXPECT_EQ(registrations(), 1);
+    EXPECT_TRUE(logs().containsPrefix("AppleNotification_OnRegisterSuccess: token received"));
+    EXPECT_FALSE(logs().containsText("not started"));
+}
+
+// Only a missing profile address skips the device registration; an empty
+// one is asked like any other (and gives no answer).
+TEST_F(NotificationFixture, DeviceRegistrationSkipsOnlyAMissingProfileAddress)
+{
+    const ZOR::u8 bytes[] = {0x0c};
+    NSData data;
+    data.bytes = bytes;
+    data.length = sizeof(bytes);
+    for (const bool present : {true, false})
+    {
+        SCOPED_TRACE(present);
+        if (present)
+            SdkTest::setProductPreference(MSDK_USER_PROFILE_URL, "");
+        else
+            SdkTest::removeProductPreference(MSDK_USER_PROFILE_URL);
+        logs().clear();
+        Notification_OnRegisterSuccess(&data);
+        for (int i = 0; i < 400 && !logs().containsPrefix("Leave AppleRegisterDeviceThread") &&
+                        !logs().contains("AppleRegisterDeviceThread: NO URL in the msdk file");
+             ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(logs().contains("AppleRegisterDeviceThread: NO URL in the msdk file"), !present);
+        EXPECT_EQ(logs().contains("AppleRegisterDeviceThread Tarrow answer: (null)"), present);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the job returns
+    }
+}
+
 // With a push token, the device's profile request tells the account service
 // how many notifications the icon shows.
 TEST_F(NotificationFixture, DeviceProfileRequestSendsTheIconBadge)

@@ -48,6 +48,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdarg>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -501,6 +502,8 @@ TEST_F(SocialFixture, FriendsComePlayingThenInvitableWithFederatedIds)
     EXPECT_EQ(socialCountRequests(server(), "action=playing_friends"), 1);
     EXPECT_EQ(socialCountRequests(server(), "viruzoz_access_token=vt"), 1);
     EXPECT_EQ(socialCountRequests(server(), "/me/friends"), 2);
+    // The profile's token is a credential: only its length is logged.
+    EXPECT_TRUE(logs().contains("[UserProfile] VorToken: <2 characters>"));
 
     // Not registered: the status ends so pollers stop.
     EXPECT_EQ(FriendList_StatusFriendsList(MSDK_SINA_WEIBO == MSDK_SINA_WEIBO ? MSDK_GAME_CENTER : MSDK_FACEBOOK),
@@ -625,6 +628,123 @@ TEST_F(SocialFixture, RefusedMergeRecordsDeclinedLinksAndUnansweredWindowsEnd)
     MobileSDKAPI::MergeProfile::DisplayAccountSelectionWindow(MobileSDKAPI::MergeProfile::ActiveProfile(),
                                                               MobileSDKAPI::MergeProfile::ActiveProfile());
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+std::atomic<int> s_jobStatus{MSDK_ENDED};
+std::atomic<int> s_leaveHoldMs{0};
+
+// The tagged log, held for a while on the silent sign-in job's last line:
+// the job has then set its status 2 but still holds its record.
+void holdingLeaveLog(const char* tag, int32_t level, const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    DefaultLogTag_v(tag, level, format, arguments);
+    va_end(arguments);
+    if (std::strcmp(format, "Leave UserProfileManager::AutoConnectionThread") == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(s_leaveHoldMs.load()));
+}
+
+// A request made while the job of the previous one still holds the record:
+// one that is just returning is waited for and a job of the new request runs;
+// one still busy after that wait goes on and ends the new request itself.
+TEST_F(SocialFixture, ProfileJobsWaitForTheirRecord)
+{
+    struct LogRestore
+    {
+        ~LogRestore() { Common_LogT = &DefaultLogTag; }
+    } restore;
+    Common_LogT = &holdingLeaveLog;
+    static msdk_ConnectionInterface connection{};
+    connection.CallAutoConnection = [] {};
+    connection.StatusAutoConnection = [] { return static_cast<msdk_Status>(s_jobStatus.load()); };
+    connection.ReleaseAutoConnection = [] {};
+    static msdk_FriendsInterface friends{};
+    friends.CallFriendsList = [] {};
+    friends.StatusFriendsList = [] { return static_cast<msdk_Status>(s_jobStatus.load()); };
+    static msdk_SocialNetwork network{};
+    network.connection = &connection;
+    static MobileSDKAPI::SocialNetworkMap networks;
+    networks = {{MSDK_FACEBOOK, &network}};
+    UserProfileManager& manager = UserProfileManager::Instance();
+    auto jobs = [this]
+    {
+        const std::string text = logs().text();
+        int count = 0;
+        for (size_t at = text.find("Enter UserProfileManager::AutoConnectionThread"); at != std::string::npos;
+             at = text.find("Enter UserProfileManager::AutoConnectionThread", at + 1))
+            ++count;
+        return count;
+    };
+
+    s_jobStatus = MSDK_ENDED;
+    s_leaveHoldMs = 300;
+    manager.CallAutoConnect(networks);
+    ASSERT_TRUE(socialPumpUntil([&] { return manager.StatusAutoConnect() == MSDK_ENDED; }));
+    manager.ReleaseAutoConnect(nullptr);
+    manager.CallAutoConnect(networks);
+    EXPECT_TRUE(socialPumpUntil([&] { return jobs() == 2 && manager.StatusAutoConnect() == MSDK_ENDED; }));
+    s_leaveHoldMs = 0;
+    ASSERT_TRUE(socialPumpUntil([&] { return logs().containsText("UP NOT initialised at end of autoconnect"); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+
+    s_jobStatus = MSDK_IN_PROGRESS;
+    manager.ReleaseAutoConnect(nullptr);
+    manager.CallAutoConnect(networks);
+    manager.CallAutoConnect(networks); // the first job still polls
+    EXPECT_EQ(manager.StatusAutoConnect(), MSDK_IN_PROGRESS);
+    manager.CallFriendsList(&friends);
+    manager.ReleaseFriendsList(&friends);
+    manager.CallFriendsList(&friends); // its first job still polls too
+    EXPECT_EQ(manager.StatusFriendsList(&friends), MSDK_IN_PROGRESS);
+    EXPECT_FALSE(logs().containsText("Can't create thread"));
+    s_jobStatus = MSDK_ENDED;
+    EXPECT_TRUE(socialPumpUntil([&] { return manager.StatusAutoConnect() == MSDK_ENDED; }));
+    EXPECT_TRUE(socialPumpUntil([&] { return manager.StatusFriendsList(&friends) == MSDK_ENDED; }));
+}
+
+// A sign-out that starts while another still runs gets a job of its own: its
+// account leaves the profile too, and nothing is logged about the other.
+TEST_F(SocialFixture, SignOutsRunSideBySide)
+{
+    server().route("/profile?action=register_device", 200, R"({"federated_id":"F-DEV","viruzoz_access_token":"t1"})");
+    connectDatabase();
+    initProfile();
+    static std::atomic<bool> s_firstInside{false};
+    static std::atomic<bool> s_hold{true};
+    static std::atomic<int> s_secondAsked{0};
+    static std::atomic<int> s_secondOut{0};
+    static std::thread::id s_secondThread;
+    s_firstInside = false;
+    s_hold = true;
+    s_secondAsked = 0;
+    s_secondOut = 0;
+    msdk_ConnectionInterface first{};
+    first.Logout = []
+    {
+        s_firstInside = true;
+        for (int i = 0; i < 400 && s_hold; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    };
+    msdk_ConnectionInterface second{};
+    second.GetMyInfo = []() -> msdk_UserInfo*
+    {
+        ++s_secondAsked;
+        return nullptr;
+    };
+    second.Logout = []
+    {
+        s_secondThread = std::this_thread::get_id();
+        ++s_secondOut;
+    };
+    UserProfileManager::Instance().Logout(&first);
+    ASSERT_TRUE(socialPumpUntil([] { return s_firstInside.load(); }));
+    UserProfileManager::Instance().Logout(&second);
+    EXPECT_TRUE(socialPumpUntil([] { return s_secondOut.load() == 1; }));
+    s_hold = false;
+    EXPECT_EQ(s_secondAsked.load(), 1);
+    EXPECT_NE(s_secondThread, std::this_thread::get_id());
+    EXPECT_FALSE(logs().containsText("a sign-out runs already"));
 }
 
 TEST_F(SocialFixture, ReconciliateWithoutAnyProfileAnswersNothingToDo)
@@ -1102,6 +1222,46 @@ TEST_F(SocialFixture, ScoreWindowPacksTheEntriesOfTheApplication)
     EXPECT_EQ(Facebook_ResultScoresList(), window);
 }
 
+// A friends fetch or a post asked for again while the previous job still
+// waits for its answer is left to that job, which ends it.
+TEST_F(SocialFixture, SecondNetworkJobsStillRunningEndTheNextRequest)
+{
+    server().route("/2/account/get_uid.json", 200, R"({"uid":5150})");
+    server().route("/2/users/show.json", 200, R"({"idstr":"5150","screen_name":"Wei"})");
+    server().route("/2/friendships/friends/bilateral.json", 200, R"({"users":[]})", true, true);
+    server().route("/2/statuses/update.json", 200, R"({"id":9})");
+    MSDK_Internal_Social_Init();
+    SdkTest::setUserPreference(MSDK_WEIBO_USER_TOKEN, "wb-token-4");
+    SdkTest::setUserPreference(MSDK_WEIBO_USER_TOKEN_EXPIRATION, std::to_string(DeviceTimeEpoch() + 60000).c_str());
+    MobileSDKAPI::SinaWeibo::CallAutoConnection();
+    ASSERT_TRUE(socialPumpUntil([] { return MobileSDKAPI::SinaWeibo::StatusAutoConnection() == MSDK_ENDED; }));
+    ASSERT_TRUE(SocialConnection_IsConnected(MSDK_SINA_WEIBO));
+
+    msdk_UserInfo user = {};
+    UserInfo_Init(&user);
+    user.network = MSDK_SINA_WEIBO;
+    msdk_Message* message = Message_Create(nullptr, "Held", &user);
+    MobileSDKAPI::SinaWeibo::CallFriendsList();
+    MobileSDKAPI::SinaWeibo::PostWall(message);
+    // The held answer holds the server, so the post waits behind it.
+    ASSERT_TRUE(socialPumpUntil(
+        [this] { return socialCountRequests(server(), "/2/friendships/friends/bilateral.json") == 1; }));
+    MobileSDKAPI::SinaWeibo::ReleaseFriendsList();
+    MobileSDKAPI::SinaWeibo::ReleaseWall();
+    MobileSDKAPI::SinaWeibo::CallFriendsList();
+    MobileSDKAPI::SinaWeibo::PostWall(message);
+    EXPECT_EQ(MobileSDKAPI::SinaWeibo::StatusFriendsList(), MSDK_IN_PROGRESS);
+    EXPECT_EQ(MobileSDKAPI::SinaWeibo::StatusWall(), MSDK_IN_PROGRESS);
+    server().release();
+    EXPECT_TRUE(socialPumpUntil([] { return MobileSDKAPI::SinaWeibo::StatusFriendsList() == MSDK_ENDED; }));
+    EXPECT_TRUE(socialPumpUntil([] { return MobileSDKAPI::SinaWeibo::StatusWall() == MSDK_ENDED; }));
+    EXPECT_EQ(MobileSDKAPI::SinaWeibo::ResultWall(), MSDK_SUCCESS);
+    EXPECT_EQ(socialCountRequests(server(), "/2/statuses/update.json"), 1);
+    MobileSDKAPI::SinaWeibo::ReleaseFriendsList();
+    MobileSDKAPI::SinaWeibo::ReleaseWall();
+    Message_Release(message);
+}
+
 TEST_F(SocialFixture, SecondNetworkListsMutualFriendsOfTheSignedInUser)
 {
     // A member after the uid is not part of it.
@@ -1355,6 +1515,7 @@ TEST_F(SocialFixture, SecondNetworkSignsInSilentlyAndPostsAPictureAsAPart)
         "/2/users/show.json", 200,
         R"({"idstr":"1234","screen_name":"Wei","profile_image_url":"https://p.invalid/w.png","gender":"m"})");
     server().route("/2/statuses/upload.json", 200, R"({"id":77})");
+    server().route("/2/statuses/upload_url_text.json", 200, R"({"id":78})");
     server().route("/2/statuses/update.json", 200, R"({"error":"expired"})");
     MSDK_Internal_Social_Init();
     ASSERT_NE(MobileSDKAPI::FindSocialNetwork(MSDK_SINA_WEIBO), nullptr);
@@ -1417,6 +1578,22 @@ TEST_F(SocialFixture, SecondNetworkSignsInSilentlyAndPostsAPictureAsAPart)
     EXPECT_FALSE(logs().containsText("cannot be read"));
     Wall_ReleasePublish();
     Message_Release(unreadable);
+    // A picture address goes as "url" to its own endpoint, also an empty one.
+    for (const char* address : {"https://p.invalid/s.png", ""})
+    {
+        SCOPED_TRACE(address);
+        msdk_Message* linked = Message_Create(nullptr, "Seen", &user);
+        linked->extras->pictureUrlCount = 1;
+        linked->extras->pictureUrls = static_cast<char**>(msdk_Alloc(sizeof(char*)));
+        linked->extras->pictureUrls[0] = allocAndCopyStr(address);
+        Wall_CallPublish(linked);
+        ASSERT_TRUE(socialPumpUntil([] { return Wall_StatusPublish() == MSDK_ENDED; }));
+        const std::string sent = server().lastReceived();
+        EXPECT_EQ(SdkTest::requestLine(sent), "POST /2/statuses/upload_url_text.json HTTP/1.1");
+        EXPECT_NE(sent.find(*address ? "url=https%3A%2F%2Fp.invalid%2Fs.png" : "url=&"), std::string::npos) << sent;
+        Wall_ReleasePublish();
+        Message_Release(linked);
+    }
     // Without a picture the API's error answer fails the post.
     msdk_Message* plain = Message_Create(nullptr, "Plain", &user);
     Wall_CallPublish(plain);
@@ -1440,6 +1617,7 @@ TEST_F(SocialFixture, SecondNetworkSignsInSilentlyAndPostsAPictureAsAPart)
 TEST_F(SocialFixture, SecondNetworkInteractiveSignInAndInvitations)
 {
     server().route("/2/users/show.json", 200, R"({"idstr":"88","screen_name":"Lin"})");
+    connectDatabase();
     MSDK_Internal_Social_Init();
     ZOR::WeiboClient::AuthorizeResponse response;
     response.accessToken = "wb-token-2";
@@ -1505,12 +1683,21 @@ TEST_F(SocialFixture, SecondNetworkInteractiveSignInAndInvitations)
     MobileSDKAPI::SinaWeibo::ReleaseInvite();
 
     // Signing out forgets the token: the next silent sign-in finds none.
+    SdkTest::setUserPreference("unsaved", "1");
     MobileSDKAPI::SinaWeibo::Logout();
     EXPECT_EQ(ZOR::WeiboClient::getLogOutCount(), 1u);
     EXPECT_FALSE(SocialConnection_IsConnected(MSDK_SINA_WEIBO));
     EXPECT_EQ(MobileSDKAPI::SinaWeibo::GetMyInfo(), nullptr);
     MobileSDKAPI::SinaWeibo::CallAutoConnection();
     EXPECT_EQ(MobileSDKAPI::SinaWeibo::ResultAutoConnection(), MSDK_UNKNOW_ERROR);
+    // The token leaves the database at once; the sign-out saves nothing else.
+    MobileSDKAPI::Init::s_UserPreferences.Forget();
+    ASSERT_TRUE(MobileSDKAPI::Init::s_UserPreferences.Load());
+    std::string stored;
+    EXPECT_FALSE(MobileSDKAPI::Init::s_UserPreferences.GetValue(MSDK_WEIBO_USER_TOKEN, stored)) << stored;
+    EXPECT_TRUE(MobileSDKAPI::Init::s_UserPreferences.GetValue(MSDK_WEIBO_USER_TOKEN_EXPIRATION, stored));
+    EXPECT_FALSE(MobileSDKAPI::Init::s_UserPreferences.GetValue("unsaved", stored));
+    SdkTest::removeUserPreference("unsaved");
 }
 } // namespace
 
@@ -1550,6 +1737,52 @@ TEST_F(SocialFixture, GameCenterIdentityComesFromTheSignedInPlayersService)
                                             "salt=c2FsdA%3D%3D&timestamp=99"),
               1);
     SdkTest::removeProductPreference("gc_identity_verification");
+}
+
+// The untagged log, held for a while on the friends registration's last
+// line, so that its record stays busy.
+void holdingRegistrationLog(int32_t level, const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    DefaultLog_v(level, format, arguments);
+    va_end(arguments);
+    if (std::strcmp(format, "[UserProfile] Register Game Center friends result : %s") == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
+
+// A second friends answer while the registration of the first still runs
+// registers nothing more.
+TEST_F(SocialFixture, GameCenterFriendsAreRegisteredOnceWhileARegistrationRuns)
+{
+    server().route("/profile?action=register_device", 200, R"({"federated_id":"F-DEV","viruzoz_access_token":"t1"})");
+    server().route("/profile?action=gc_register_friends", 200, R"({"ok":1})");
+    connectDatabase();
+    initProfile();
+    GameCenter_CallConnection();
+    ZOR::GameCenter::Authentication signedIn;
+    signedIn.authenticated = true;
+    ASSERT_TRUE(ZOR::GameCenter::fireAuthentication(signedIn));
+    GameCenter_ReleaseConnection();
+    SdkTest::setProductPreference(MSDK_GAME_CENTER_FRIEND_IMAGE_DOWNLOAD, "0");
+    ZOR::GameCenter::setFriends({{"G:2", "Bo"}});
+    struct LogRestore
+    {
+        ~LogRestore() { Common_Log = &DefaultLog; }
+    } restore;
+    Common_Log = &holdingRegistrationLog;
+    ZOR::GameCenter::holdAnswers(ZOR::GameCenter::Answer::Friends, true);
+    GameCenter_CallFriendsList();
+    GameCenter_CallFriendsList();
+    ZOR::GameCenter::holdAnswers(ZOR::GameCenter::Answer::Friends, false);
+    ZOR::GameCenter::waitIdle();
+    ASSERT_TRUE(socialPumpUntil(
+        [] { return MobileSDKAPI::IsFinished(MobileSDKAPI::GameCenterBindings::registerFriendsThread); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(socialPumpUntil(
+        [] { return MobileSDKAPI::IsFinished(MobileSDKAPI::GameCenterBindings::registerFriendsThread); }));
+    EXPECT_EQ(socialCountRequests(server(), "action=gc_register_friends"), 1);
+    SdkTest::removeProductPreference(MSDK_GAME_CENTER_FRIEND_IMAGE_DOWNLOAD);
 }
 
 TEST_F(SocialFixture, GameCenterFriendsAreRegisteredWithTheProfileToken)

@@ -210,8 +210,7 @@ unsigned int AppleRegisterDeviceThread(void*)
 {
     Common_LogT("Pn", MSDK_LOG_TRACE, "Enter AppleRegisterDeviceThread()");
     std::string url;
-    Init::s_ProductPreferences.GetValue(MSDK_USER_PROFILE_URL, url);
-    if (url.empty())
+    if (!Init::s_ProductPreferences.GetValue(MSDK_USER_PROFILE_URL, url))
     {
         Common_LogT("Pn", MSDK_LOG_ERROR, "AppleRegisterDeviceThread: NO URL in the msdk file");
         return 0;
@@ -458,8 +457,8 @@ void AppleNotification_OnRegisterSuccess(const NSData* data)
     Init::s_UserPreferences.Persist();
     Common_LogT("Pn", MSDK_LOG_TRACE, "AppleNotification_OnRegisterSuccess: token received (%u characters)",
                 static_cast<unsigned int>(token.size()));
-    if (!StartThread(s.thread, &AppleRegisterDeviceThread, nullptr, 0, "MSDK thread"))
-        Common_LogT("Pn", MSDK_LOG_WARNING, "Device registration already running; not started again");
+    // A registration still running keeps the record: this token is not sent.
+    StartThread(s.thread, &AppleRegisterDeviceThread, nullptr, 0, "MSDK thread");
 }
 
 void AppleNotification_OnRegisterFail(const NSError* error)

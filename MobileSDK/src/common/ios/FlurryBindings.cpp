@@ -25,7 +25,7 @@ struct FlurryEventRecord
 void FlurryStartAction(void* param)
 {
     std::string* key = static_cast<std::string*>(param);
-    if (key != nullptr && !key->empty())
+    if (key != nullptr)
     {
         ZOR::AnalyticsClient::setCrashReportingEnabled(true);
         if (const char* uid = DeviceUID())
@@ -121,10 +121,10 @@ void Flurry_Init()
 {
     // The application key is a secret of the product: only its presence is logged.
     std::string key;
-    Init::s_ProductPreferences.GetValue(MSDK_FLURRY_APP_ID, key);
-    Common_Log(MSDK_LOG_DEBUG, "Tracking ID for flurry : %s", key.empty() ? "(none)" : "(set)");
+    const bool found = Init::s_ProductPreferences.GetValue(MSDK_FLURRY_APP_ID, key);
+    Common_Log(MSDK_LOG_DEBUG, "Tracking ID for flurry : %s", found ? "(set)" : "(none)");
     FlurrySetLogEnabled(Init::s_mode == 1);
-    FlurryStartNewSession(key.c_str());
+    FlurryStartNewSession(found ? key.c_str() : nullptr);
 }
 
 void Flurry_TrackEvent(const char* name, const PointerArray_msdk_key_value* keyValues, signed char timed)
@@ -146,7 +146,7 @@ void Flurry_EndTimedEvent(const char* name, const PointerArray_msdk_key_value* k
 
 void FlurryStartNewSession(const char* key)
 {
-    Common_CallMainThreadFunction(&FlurryStartAction, new std::string(key != nullptr ? key : ""));
+    Common_CallMainThreadFunction(&FlurryStartAction, key != nullptr ? new std::string(key) : nullptr);
 }
 
 void FlurryLogEvent(const char* name, const std::map<std::string, std::string>& parameters, bool timed)

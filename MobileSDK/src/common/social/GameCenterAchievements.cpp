@@ -256,7 +256,6 @@ void gameCenterScoresAnswer(const std::vector<GCA::Score>* scores, const std::st
         entry.formattedValue = allocAndCopyStr(score.formattedValue.c_str());
         entry.value = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(score.value)));
         entry.leaderboardTitle = allocAndCopyStr(title.c_str());
-        entry.network = MSDK_GAME_CENTER;
         entry.player = UserInfo_Create();
         if (entry.player != nullptr)
             entry.player->userId = allocAndCopyStr(score.playerId.c_str());

@@ -68,6 +68,23 @@ std::vector<msdk_UserInfo*>& gameCenterRetired()
     return retired;
 }
 
+// Friends lists replaced by a later answer, kept the same way (a running
+// registration may still read one).
+std::vector<Array_msdk_UserInfo*>& gameCenterRetiredFriends()
+{
+    static std::vector<Array_msdk_UserInfo*>& retired = *new std::vector<Array_msdk_UserInfo*>;
+    return retired;
+}
+
+void gameCenterSetFriends(Array_msdk_UserInfo* list)
+{
+    if (Array_msdk_UserInfo* previous = friends.exchange(list))
+    {
+        std::lock_guard<std::mutex> lock(g_gameCenterRetiredMutex);
+        gameCenterRetiredFriends().push_back(previous);
+    }
+}
+
 // The signed-in player's identity-verification data, asked of the platform
 // and waited for (the profile requests run on SDK workers).
 bool gameCenterIdentity(msdk_GameCenterIdentity* identity)
@@ -326,7 +343,7 @@ void gameCenterFriendsAnswer(const std::vector<GC::Player>* players, ZOR::i32 er
     }
     if (error != 0 || players == nullptr)
     {
-        friends = list;
+        gameCenterSetFriends(list);
         friendsStatus = MSDK_ENDED;
         return;
     }
@@ -336,7 +353,7 @@ void gameCenterFriendsAnswer(const std::vector<GC::Player>* players, ZOR::i32 er
         list->values = static_cast<msdk_UserInfo*>(msdk_Alloc(sizeof(msdk_UserInfo) * count));
         if (list->values == nullptr)
         {
-            friends = list;
+            gameCenterSetFriends(list);
             friendsStatus = MSDK_ENDED;
             return;
         }
@@ -350,7 +367,7 @@ void gameCenterFriendsAnswer(const std::vector<GC::Player>* players, ZOR::i32 er
             entry.username = allocAndCopyStr((*players)[i].alias.c_str());
         }
     }
-    friends = list;
+    gameCenterSetFriends(list);
     if (count == 0)
     {
         friendsStatus = MSDK_ENDED;
@@ -372,7 +389,7 @@ void gameCenterFriendsAnswer(const std::vector<GC::Player>* players, ZOR::i32 er
         gameCenterLoadPhoto((*players)[i].playerId, [entry](char* path) { entry->pictureUrl = path; },
                             [counter] { counter->done(); });
     }
-    WaitUntilFinished(registerFriendsThread, 2000);
+    // A registration still running keeps its record: this list is not sent.
     StartThread(registerFriendsThread, &GameCenter_RegisterFriends, nullptr, 0, "MSDK thread");
 }
 } // namespace
@@ -667,6 +684,12 @@ void MobileSDKAPI::GameCenterBindings::ResetForTests()
     UserProfile_SetGameCenterIdentitySource(nullptr);
     delete gameCenterDelegate.exchange(nullptr);
     gameCenterFreeFriends(friends.exchange(nullptr));
+    {
+        std::lock_guard<std::mutex> lock(g_gameCenterRetiredMutex);
+        for (Array_msdk_UserInfo* list : gameCenterRetiredFriends())
+            gameCenterFreeFriends(list);
+        gameCenterRetiredFriends().clear();
+    }
     friendsStatus = MSDK_NOT_ALLOCATED;
     ResetAchievementsAndScoresForTests();
 }

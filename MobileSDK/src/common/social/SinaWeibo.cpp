@@ -207,7 +207,7 @@ unsigned int weiboPostThread(void* param)
         hasPicture = true;
         path = "/2/statuses/upload.json";
     }
-    std::string pictureUrl;
+    const char* pictureUrl = nullptr;
     if (extras && extras->pictureUrlCount > 0 && extras->pictureUrls[0])
     {
         pictureUrl = extras->pictureUrls[0];
@@ -220,8 +220,8 @@ unsigned int weiboPostThread(void* param)
     request.AddParameter("access_token", token.c_str());
     if (hasPicture)
         request.UploadBuffer(picture.data(), static_cast<unsigned int>(picture.size()), "pic");
-    if (!pictureUrl.empty())
-        request.AddParameter("url", pictureUrl.c_str());
+    if (pictureUrl != nullptr)
+        request.AddParameter("url", pictureUrl);
     request.AddParameter("status", status.c_str());
     request.Start();
     msdk_Result result = MSDK_NETWORK_ERROR;
@@ -511,8 +511,8 @@ void Logout()
     WeiboClient::logOut(token.c_str(), "logout");
     weiboState().connected = false;
     UserInfo_Release(weiboState().myInfo.exchange(nullptr));
+    // The removal reaches the database at once.
     Init::s_UserPreferences.DeleteKey(MSDK_WEIBO_USER_TOKEN);
-    Init::s_UserPreferences.Persist();
 }
 
 void CallFriendsList()
@@ -524,9 +524,10 @@ void CallFriendsList()
         Common_LogT(kWeiboTag, MSDK_LOG_TRACE, "SinaWeibo::CallFriendsList call ignored");
         return;
     }
+    // A job that has set its status may still be returning; one still busy
+    // after that goes on and ends this request too.
     WaitUntilFinished(state.friendThread, 2000);
-    if (!StartThread(state.friendThread, &weiboFriendThread, nullptr, 0, "MSDK thread"))
-        state.friendStatus = MSDK_ENDED;
+    StartThread(state.friendThread, &weiboFriendThread, nullptr, 0, "MSDK thread");
 }
 
 msdk_Status StatusFriendsList()
@@ -705,12 +706,15 @@ void PostWall(msdk_Message* message)
         Common_LogT(kWeiboTag, MSDK_LOG_TRACE, "SinaWeibo::PostWall call ignored");
         return;
     }
-    WaitUntilFinished(state.thread, 2000); // the previous post's worker
-    if (message == nullptr || !StartThread(state.thread, &weiboPostThread, message, 0, "MSDK thread"))
+    if (message == nullptr)
     {
         state.wallPublishResult = MSDK_UNKNOW_ERROR;
         state.wallPublishStatus = MSDK_ENDED;
+        return;
     }
+    // As for the friends: a previous post still running ends this one.
+    WaitUntilFinished(state.thread, 2000);
+    StartThread(state.thread, &weiboPostThread, message, 0, "MSDK thread");
 }
 
 msdk_Status StatusWall()

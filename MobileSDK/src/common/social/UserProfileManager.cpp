@@ -13,8 +13,11 @@
 
 #include <chrono>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace MobileSDKAPI
 {
@@ -33,6 +36,30 @@ std::mutex& profileJobsMutex()
 {
     static std::mutex& mutex = *new std::mutex;
     return mutex;
+}
+
+// Each sign-out runs on a record of its own, so that one never waits for or
+// turns away another. A record is taken again only once its job has ended.
+std::mutex& profileLogoutMutex()
+{
+    static std::mutex& mutex = *new std::mutex;
+    return mutex;
+}
+
+std::vector<std::unique_ptr<ThreadStruct>>& profileLogoutThreads()
+{
+    static std::vector<std::unique_ptr<ThreadStruct>>& threads = *new std::vector<std::unique_ptr<ThreadStruct>>;
+    return threads;
+}
+
+ThreadStruct& profileFreeLogoutThread()
+{
+    std::lock_guard<std::mutex> lock(profileLogoutMutex());
+    for (const std::unique_ptr<ThreadStruct>& thread : profileLogoutThreads())
+        if (IsFinished(*thread))
+            return *thread;
+    profileLogoutThreads().push_back(std::make_unique<ThreadStruct>());
+    return *profileLogoutThreads().back();
 }
 
 std::string profilePreference(KeyValueTable& table, const char* key)
@@ -336,13 +363,11 @@ void UserProfileManager::CallAutoConnect(const SocialNetworkMap& networks)
                         "SocialConnection_CallAutoConnect network [%s] doesn't support: CallAutoConnection",
                         msdk_NetworkId_string(entry.first));
     }
+    // A job that has set its status may still be returning. One still busy
+    // after that goes on and ends this request too.
     WaitUntilFinished(AutoConnectThread, 2000);
-    if (!StartThread(AutoConnectThread, &UserProfileManager::AutoConnectionThread,
-                     const_cast<SocialNetworkMap*>(&networks), 0, "MSDK thread"))
-    {
-        Common_LogT(kProfileTag, MSDK_LOG_ERROR, "UserProfileManager::CallAutoConnect Can't create thread");
-        AutoConnectionStatus = MSDK_ENDED;
-    }
+    StartThread(AutoConnectThread, &UserProfileManager::AutoConnectionThread, const_cast<SocialNetworkMap*>(&networks),
+                0, "MSDK thread");
 }
 
 unsigned int UserProfileManager::AutoConnectionThread(void* param)
@@ -408,12 +433,7 @@ void UserProfileManager::Logout(msdk_ConnectionInterface* connection)
             connection->Logout();
         return;
     }
-    if (!StartThread(logoutThread, &UserProfileManager::LogoutThread, connection, 0, "MSDK thread"))
-    {
-        Common_LogT(kProfileTag, MSDK_LOG_WARNING, "UserProfileManager::Logout: a sign-out runs already");
-        if (connection->Logout)
-            connection->Logout();
-    }
+    StartThread(profileFreeLogoutThread(), &UserProfileManager::LogoutThread, connection, 0, "MSDK thread");
 }
 
 unsigned int UserProfileManager::LogoutThread(void* param)
@@ -492,12 +512,9 @@ void UserProfileManager::CallFriendsList(msdk_FriendsInterface* friends)
     }
     friendsListStatus = MSDK_IN_PROGRESS;
     friends->CallFriendsList();
+    // As for the silent sign-in: a busy record's job ends this request.
     WaitUntilFinished(friendsListThread, 2000);
-    if (!StartThread(friendsListThread, &UserProfileManager::FriendsListThread, friends, 0, "MSDK thread"))
-    {
-        Common_LogT(kProfileTag, MSDK_LOG_ERROR, "UserProfileManager::CallFriendsList Can't create thread");
-        friendsListStatus = MSDK_ENDED;
-    }
+    StartThread(friendsListThread, &UserProfileManager::FriendsListThread, friends, 0, "MSDK thread");
 }
 
 unsigned int UserProfileManager::FriendsListThread(void* param)
@@ -578,9 +595,13 @@ void UserProfileManager::ReleaseFriendsList(msdk_FriendsInterface* friends)
 
 void UserProfileManager::ResetForTests()
 {
-    for (ThreadStruct* thread :
-         {&AutoConnectThread, &registerThread, &friendsThread, &friendsListThread, &logoutThread})
+    for (ThreadStruct* thread : {&AutoConnectThread, &registerThread, &friendsThread, &friendsListThread})
         profileWaitWhile([thread] { return !IsFinished(*thread); }, 5);
+    {
+        std::lock_guard<std::mutex> lock(profileLogoutMutex());
+        for (const std::unique_ptr<ThreadStruct>& thread : profileLogoutThreads())
+            profileWaitWhile([&thread] { return !IsFinished(*thread); }, 5);
+    }
     isInit = false;
     mergeInterface = nullptr;
     resolveAfterConnect = true;

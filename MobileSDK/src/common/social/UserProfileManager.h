@@ -138,6 +138,5 @@ private:
     ThreadStruct registerThread;
     ThreadStruct friendsThread;
     ThreadStruct friendsListThread;
-    ThreadStruct logoutThread;
 };
 } // namespace MobileSDKAPI
