@@ -1242,10 +1242,12 @@ TEST_F(SocialFixture, SecondNetworkJobsStillRunningEndTheNextRequest)
     user.network = MSDK_SINA_WEIBO;
     msdk_Message* message = Message_Create(nullptr, "Held", &user);
     MobileSDKAPI::SinaWeibo::CallFriendsList();
-    MobileSDKAPI::SinaWeibo::PostWall(message);
-    // The held answer holds the server, so the post waits behind it.
     ASSERT_TRUE(socialPumpUntil(
         [this] { return socialCountRequests(server(), "/2/friendships/friends/bilateral.json") == 1; }));
+    // The held answer holds the server, so the post waits behind it (posted
+    // only now: a post reaching the server first would end before the
+    // second one is asked).
+    MobileSDKAPI::SinaWeibo::PostWall(message);
     MobileSDKAPI::SinaWeibo::ReleaseFriendsList();
     MobileSDKAPI::SinaWeibo::ReleaseWall();
     MobileSDKAPI::SinaWeibo::CallFriendsList();
