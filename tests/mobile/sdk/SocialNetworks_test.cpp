@@ -655,6 +655,9 @@ TEST_F(SocialFixture, ProfileJobsWaitForTheirRecord)
         ~LogRestore() { Common_LogT = &DefaultLogTag; }
     } restore;
     Common_LogT = &holdingLeaveLog;
+    // The first jobs' polls must outlast the two-second record waits of the
+    // calls made behind them, however slowly the machine runs.
+    MobileSDKAPI::Social::s_waitTimeoutMs = 60000;
     static msdk_ConnectionInterface connection{};
     connection.CallAutoConnection = [] {};
     connection.StatusAutoConnection = [] { return static_cast<msdk_Status>(s_jobStatus.load()); };
