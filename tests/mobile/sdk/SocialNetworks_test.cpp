@@ -220,6 +220,16 @@ protected:
         ASSERT_TRUE(socialPumpUntil([] { return UserProfile_IsInit(); }));
     }
 
+    // A player signed in to Game Center; the connection request is given back.
+    static void signInGameCenter()
+    {
+        GameCenter_CallConnection();
+        ZOR::GameCenter::Authentication signedIn;
+        signedIn.authenticated = true;
+        ASSERT_TRUE(ZOR::GameCenter::fireAuthentication(signedIn));
+        GameCenter_ReleaseConnection();
+    }
+
     ZOR::Test::TempFolder m_folder{"msdksocial"};
     char* m_savedKey = nullptr;
     bool m_dbKeySet = false;
@@ -1729,11 +1739,7 @@ TEST_F(SocialFixture, GameCenterIdentityComesFromTheSignedInPlayersService)
     EXPECT_EQ(registerOnWorker(), nullptr);
     EXPECT_EQ(socialCountRequests(server(), "gc_auth"), 0);
 
-    GameCenter_CallConnection();
-    ZOR::GameCenter::Authentication signedIn;
-    signedIn.authenticated = true;
-    ASSERT_TRUE(ZOR::GameCenter::fireAuthentication(signedIn));
-    GameCenter_ReleaseConnection();
+    ASSERT_NO_FATAL_FAILURE(signInGameCenter());
     ASSERT_TRUE(GameCenter_IsConnected());
     auto profile = registerOnWorker();
     ASSERT_NE(profile, nullptr);
@@ -1764,11 +1770,7 @@ TEST_F(SocialFixture, GameCenterFriendsAreRegisteredOnceWhileARegistrationRuns)
     server().route("/profile?action=gc_register_friends", 200, R"({"ok":1})");
     connectDatabase();
     initProfile();
-    GameCenter_CallConnection();
-    ZOR::GameCenter::Authentication signedIn;
-    signedIn.authenticated = true;
-    ASSERT_TRUE(ZOR::GameCenter::fireAuthentication(signedIn));
-    GameCenter_ReleaseConnection();
+    ASSERT_NO_FATAL_FAILURE(signInGameCenter());
     SdkTest::setProductPreference(MSDK_GAME_CENTER_FRIEND_IMAGE_DOWNLOAD, "0");
     ZOR::GameCenter::setFriends({{"G:2", "Bo"}});
     struct LogRestore
@@ -1798,11 +1800,7 @@ TEST_F(SocialFixture, GameCenterFriendsAreRegisteredWithTheProfileToken)
     initProfile();
     ASSERT_STREQ(UserProfile_GetVorToken(), "t1");
 
-    GameCenter_CallConnection();
-    ZOR::GameCenter::Authentication signedIn;
-    signedIn.authenticated = true;
-    ASSERT_TRUE(ZOR::GameCenter::fireAuthentication(signedIn));
-    GameCenter_ReleaseConnection();
+    ASSERT_NO_FATAL_FAILURE(signInGameCenter());
     SdkTest::setProductPreference(MSDK_GAME_CENTER_FRIEND_IMAGE_DOWNLOAD, "0");
     ZOR::GameCenter::setFriends({{"G:2", "Zoë \"Z\", & co"}, {"G:3", "Al"}});
     ZOR::GameCenter::holdAnswers(ZOR::GameCenter::Answer::Friends, true);
