@@ -188,6 +188,25 @@ protected:
     GFXAdapter_OpenGLES2* m_adapter = nullptr;
 };
 
+// The GL adapter with m_view, a camera view made at set-up
+// (createCameraView).
+class GLCameraViewTest : public GLAdapterTest
+{
+protected:
+    using GLAdapterTest::GLAdapterTest;
+
+    void SetUp() override
+    {
+        GLAdapterTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_view = createCameraView();
+        ASSERT_NE(m_view, nullptr);
+    }
+
+    View* m_view = nullptr;
+};
+
 // The GL adapter drawing in screen pixels: m_pass covers the frame buffer
 // (viewScreenPixels, at set-up) and m_primitive draws through it with
 // m_param.

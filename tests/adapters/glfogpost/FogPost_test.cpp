@@ -31,18 +31,9 @@ using Test::rgbNear;
 
 // ---- Post-process records merged by a view --------------------------------
 
-class PostProcessFrameTest : public Test::GLAdapterTest
+class PostProcessFrameTest : public Test::GLCameraViewTest
 {
 protected:
-    void SetUp() override
-    {
-        GLAdapterTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        m_view = createCameraView();
-        ASSERT_NE(m_view, nullptr);
-    }
-
     // One frame of the view over a flat clear colour (200, 100, 50) with the
     // records queued in its post-effect list; the screen read back.
     std::vector<u8> drawFrame(std::vector<AFXPostProcess*> records)
@@ -54,7 +45,6 @@ protected:
         return drawViewAndReadBack(*m_view);
     }
 
-    View* m_view = nullptr;
     ObjectRef m_owner;
 };
 

@@ -30,16 +30,14 @@ u32 rgbAt(const std::vector<u8>& pixels, u32 x, u32 y)
     return ZOR::Test::pixelAt(pixels, ZOR::Test::kScreenWidth, x, y) & 0xFFFFFF00u;
 }
 
-class FrameCycleTest : public Test::GLAdapterTest
+class FrameCycleTest : public Test::GLCameraViewTest
 {
 protected:
     void SetUp() override
     {
-        GLAdapterTest::SetUp();
+        GLCameraViewTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        m_view = createCameraView();
-        ASSERT_NE(m_view, nullptr);
 
         // A red world quad at the origin, in front of the camera.
         m_quad3D.m_pos = Vec3d(0.0f, 0.0f, 0.0f);
@@ -64,7 +62,6 @@ protected:
         return drawViewAndReadBack(*m_view);
     }
 
-    View* m_view = nullptr;
     Quad3DPrim m_quad3D;
     Quad2DPrim m_quad2D;
     ObjectRef m_owner;

@@ -27,16 +27,14 @@ public:
     void directDraw(const RenderPassContext&, GFXAdapter*, f32, f32, f32) override {}
 };
 
-class QuadSequencePixelsTest : public Test::GLAdapterTest
+class QuadSequencePixelsTest : public Test::GLCameraViewTest
 {
 protected:
     void SetUp() override
     {
-        GLAdapterTest::SetUp();
+        GLCameraViewTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        m_view = createCameraView();
-        ASSERT_NE(m_view, nullptr);
         for (GFX_MATERIAL* material : {&m_white, &m_grey, &m_fade})
             material->setShaderTemplate(&m_template);
         m_white.getTextureSet().setTexture(TEXSET_ID_DIFFUSE, m_adapter->getWhiteOpaqueTexture());
@@ -78,7 +76,6 @@ protected:
         return drawViewAndReadBack(*m_view);
     }
 
-    View* m_view = nullptr;
     ObjectRef m_owner;
     GFXMaterialShader_Template m_template;
     GFX_MATERIAL m_white;

@@ -44,16 +44,14 @@ u32 greyColumns(const std::vector<u8>& pixels, u32 y)
     return count;
 }
 
-class PostProcessComponentBlurTest : public Test::GLAdapterTest
+class PostProcessComponentBlurTest : public Test::GLCameraViewTest
 {
 protected:
     void SetUp() override
     {
-        GLAdapterTest::SetUp();
+        GLCameraViewTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        m_view = createCameraView();
-        ASSERT_NE(m_view, nullptr);
         m_views.push_back(m_view);
 
         // White over the whole left half of the view: its right edge is the
@@ -92,7 +90,6 @@ protected:
         return drawViewAndReadBack(*m_view);
     }
 
-    View* m_view = nullptr;
     vector<View*> m_views;
     Quad3DPrim m_half;
     ObjectRef m_owner;

@@ -23,18 +23,16 @@ namespace
 constexpr u32 Width = 128;
 constexpr u32 Height = 64;
 
-class FluidParticlesDrawTest : public Test::GLAdapterTest
+class FluidParticlesDrawTest : public Test::GLCameraViewTest
 {
 protected:
-    FluidParticlesDrawTest() : GLAdapterTest(Width, Height) {}
+    FluidParticlesDrawTest() : GLCameraViewTest(Width, Height) {}
 
     void SetUp() override
     {
-        GLAdapterTest::SetUp();
+        GLCameraViewTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        m_view = createCameraView();
-        ASSERT_NE(m_view, nullptr);
         m_template.m_material.setShaderTemplate(&m_shader);
         m_template.m_material.getTextureSet().setTexture(TEXSET_ID_DIFFUSE, m_adapter->getWhiteOpaqueTexture());
     }
@@ -54,7 +52,6 @@ protected:
         return ZOR::Test::pixelAt(pixels, Width, static_cast<u32>(out.x), y) & 0xFFFFFF00u;
     }
 
-    View* m_view = nullptr;
     GFXMaterialShader_Template m_shader;
     QD2_FluidSimulationComponent_Template m_template;
 };
