@@ -150,6 +150,12 @@ bool TerminateThread(ThreadStruct& thread, short)
     return cancelled;
 }
 
+bool StartRequestJob(ThreadStruct& thread, unsigned int (*body)(void*), void* argument)
+{
+    const bool idle = WaitUntilFinished(thread, 2000);
+    return StartThread(thread, body, argument, 0, "MSDK thread") || !idle;
+}
+
 bool IsFinished(ThreadStruct& thread)
 {
     std::lock_guard<std::mutex> lock(s_sdkThreadCellMutex);

@@ -47,6 +47,12 @@ bool IsFinished(ThreadStruct& thread);
 // none runs. A worker that has published its outcome returns moments later, so
 // a request started again right after its release waits here for the record.
 bool WaitUntilFinished(ThreadStruct& thread, unsigned int milliseconds);
+// Starts a request's job on its record ("MSDK thread"), first waiting up to
+// two seconds for a job that has published its outcome to return. A record
+// still busy after that is left to the job running on it, which ends the new
+// request too: true. False only when the system refuses a thread on an idle
+// record, where no job would ever end the request.
+bool StartRequestJob(ThreadStruct& thread, unsigned int (*body)(void*), void* argument);
 void Sleep(unsigned int seconds);
 void MiliSleep(unsigned long long milliseconds);
 

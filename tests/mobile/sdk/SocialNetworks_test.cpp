@@ -716,6 +716,52 @@ TEST_F(SocialFixture, ProfileJobsWaitForTheirRecord)
     EXPECT_TRUE(socialPumpUntil([&] { return manager.StatusFriendsList(&friends) == MSDK_ENDED; }));
 }
 
+// A request whose job the system refuses to start (no memory for a thread
+// here) ends at once: no running job would ever end it.
+TEST_F(SocialFixture, RequestsWhoseJobCannotStartEnd)
+{
+    static msdk_ConnectionInterface connection{};
+    connection.CallAutoConnection = [] {};
+    static int s_signedOut = 0;
+    s_signedOut = 0;
+    connection.Logout = [] { ++s_signedOut; };
+    static msdk_FriendsInterface friends{};
+    friends.CallFriendsList = [] {};
+    friends.StatusFriendsList = [] { return MSDK_ENDED; };
+    static msdk_SocialNetwork network{};
+    network.connection = &connection;
+    static MobileSDKAPI::SocialNetworkMap networks;
+    networks = {{MSDK_FACEBOOK, &network}};
+    UserProfileManager& manager = UserProfileManager::Instance();
+    msdk_UserInfo user = {};
+    UserInfo_Init(&user);
+    user.network = MSDK_SINA_WEIBO;
+    msdk_Message* message = Message_Create(nullptr, "Refused", &user);
+    ASSERT_NE(message, nullptr);
+    initProfile();
+
+    const msdk_AllocFunction saved = msdk_Alloc;
+    msdk_Alloc = [](size_t) -> void* { return nullptr; };
+    manager.CallAutoConnect(networks);
+    manager.CallFriendsList(&friends);
+    manager.Logout(&connection);
+    MobileSDKAPI::SinaWeibo::CallFriendsList();
+    MobileSDKAPI::SinaWeibo::PostWall(message);
+    msdk_Alloc = saved;
+
+    EXPECT_EQ(manager.StatusAutoConnect(), MSDK_ENDED);
+    EXPECT_EQ(manager.StatusFriendsList(&friends), MSDK_ENDED);
+    EXPECT_EQ(s_signedOut, 1) << "the network signs out without the job";
+    EXPECT_EQ(MobileSDKAPI::SinaWeibo::StatusFriendsList(), MSDK_ENDED);
+    EXPECT_EQ(MobileSDKAPI::SinaWeibo::StatusWall(), MSDK_ENDED);
+    EXPECT_EQ(MobileSDKAPI::SinaWeibo::ResultWall(), MSDK_UNKNOW_ERROR);
+    manager.ReleaseAutoConnect(nullptr);
+    manager.ReleaseFriendsList(&friends);
+    MobileSDKAPI::SinaWeibo::ReleaseFriendsList();
+    MobileSDKAPI::SinaWeibo::ReleaseWall();
+    Message_Release(message);
+}
+
 // A sign-out that starts while another still runs gets a job of its own: its
 // account leaves the profile too, and nothing is logged about the other.
 TEST_F(SocialFixture, SignOutsRunSideBySide)

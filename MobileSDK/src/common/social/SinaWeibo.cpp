@@ -524,10 +524,8 @@ void CallFriendsList()
         Common_LogT(kWeiboTag, MSDK_LOG_TRACE, "SinaWeibo::CallFriendsList call ignored");
         return;
     }
-    // A job that has set its status may still be returning; one still busy
-    // after that goes on and ends this request too.
-    WaitUntilFinished(state.friendThread, 2000);
-    StartThread(state.friendThread, &weiboFriendThread, nullptr, 0, "MSDK thread");
+    if (!StartRequestJob(state.friendThread, &weiboFriendThread, nullptr))
+        state.friendStatus = MSDK_ENDED;
 }
 
 msdk_Status StatusFriendsList()
@@ -706,15 +704,11 @@ void PostWall(msdk_Message* message)
         Common_LogT(kWeiboTag, MSDK_LOG_TRACE, "SinaWeibo::PostWall call ignored");
         return;
     }
-    if (message == nullptr)
+    if (message == nullptr || !StartRequestJob(state.thread, &weiboPostThread, message))
     {
         state.wallPublishResult = MSDK_UNKNOW_ERROR;
         state.wallPublishStatus = MSDK_ENDED;
-        return;
     }
-    // As for the friends: a previous post still running ends this one.
-    WaitUntilFinished(state.thread, 2000);
-    StartThread(state.thread, &weiboPostThread, message, 0, "MSDK thread");
 }
 
 msdk_Status StatusWall()

@@ -363,11 +363,9 @@ void UserProfileManager::CallAutoConnect(const SocialNetworkMap& networks)
                         "SocialConnection_CallAutoConnect network [%s] doesn't support: CallAutoConnection",
                         msdk_NetworkId_string(entry.first));
     }
-    // A job that has set its status may still be returning. One still busy
-    // after that goes on and ends this request too.
-    WaitUntilFinished(AutoConnectThread, 2000);
-    StartThread(AutoConnectThread, &UserProfileManager::AutoConnectionThread, const_cast<SocialNetworkMap*>(&networks),
-                0, "MSDK thread");
+    if (!StartRequestJob(AutoConnectThread, &UserProfileManager::AutoConnectionThread,
+                         const_cast<SocialNetworkMap*>(&networks)))
+        AutoConnectionStatus = MSDK_ENDED;
 }
 
 unsigned int UserProfileManager::AutoConnectionThread(void* param)
@@ -433,7 +431,11 @@ void UserProfileManager::Logout(msdk_ConnectionInterface* connection)
             connection->Logout();
         return;
     }
-    StartThread(profileFreeLogoutThread(), &UserProfileManager::LogoutThread, connection, 0, "MSDK thread");
+    // A free record refuses only when the system makes no thread: the
+    // network still signs out.
+    if (!StartThread(profileFreeLogoutThread(), &UserProfileManager::LogoutThread, connection, 0, "MSDK thread") &&
+        connection->Logout)
+        connection->Logout();
 }
 
 unsigned int UserProfileManager::LogoutThread(void* param)
@@ -512,9 +514,8 @@ void UserProfileManager::CallFriendsList(msdk_FriendsInterface* friends)
     }
     friendsListStatus = MSDK_IN_PROGRESS;
     friends->CallFriendsList();
-    // As for the silent sign-in: a busy record's job ends this request.
-    WaitUntilFinished(friendsListThread, 2000);
-    StartThread(friendsListThread, &UserProfileManager::FriendsListThread, friends, 0, "MSDK thread");
+    if (!StartRequestJob(friendsListThread, &UserProfileManager::FriendsListThread, friends))
+        friendsListStatus = MSDK_ENDED;
 }
 
 unsigned int UserProfileManager::FriendsListThread(void* param)
