@@ -439,7 +439,8 @@ bool hwFile::getFileResourcePath(const String8& name, String8& fullPath)
 
 bool hwFile::isSafeDeviceName(const char* name)
 {
-    return name != nullptr && name[0] != 0 && !RelativeName::isAbsolute(name) &&
-           !RelativeName::hasDotDotComponent(name);
+    // The name is appended to the folder's path, so a leading '/' stays
+    // inside it ("/x.sav" is Documents/x.sav); only a ".." step climbs out.
+    return name != nullptr && name[0] != 0 && !RelativeName::hasDotDotComponent(name);
 }
 } // namespace ZOR

@@ -78,7 +78,7 @@ public:
     // Size of the file found in the same order; 0 when none opens.
     static u64 getFileSize(const Path& path);
     // Removes Documents + name. Package resources are never removed; names
-    // with ".." or absolute names are refused. True when a file was removed.
+    // with a ".." component are refused. True when a file was removed.
     static bool deleteFile(const Path& path);
     static u64 getLastTimeWriteAccess(const Path& path);
     static void flushTimeWriteAccess(const Path& path, u64 time);
@@ -89,8 +89,8 @@ public:
     // fullPath emptied otherwise.
     static bool getFileResourcePath(const String8& name, String8& fullPath);
 
-    // A name that may be placed in a device folder: not absolute and without
-    // a ".." component.
+    // A name that may be placed in a device folder: not empty and without a
+    // ".." component (a leading '/' still names a file inside the folder).
     static bool isSafeDeviceName(const char* name);
 
 private:

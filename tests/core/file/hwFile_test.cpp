@@ -218,7 +218,10 @@ TEST_F(HwFileTest, WritesAndDeletesStayInsideDocuments)
     const std::string absolute = m_root / "home/absolute.sav";
 
     const std::string names[] = {
-        "../outside.sav", "../Library/victim.sav", "saves/../../outside.sav", "..\\outside.sav", absolute,
+        "../outside.sav",
+        "../Library/victim.sav",
+        "saves/../../outside.sav",
+        "..\\outside.sav",
     };
     for (const std::string& name : names)
     {
@@ -231,8 +234,31 @@ TEST_F(HwFileTest, WritesAndDeletesStayInsideDocuments)
     }
     EXPECT_EQ(readFileText(m_root / "home/outside.sav"), "keep");
     EXPECT_EQ(readFileText(m_root / "home/Library/victim.sav"), "keep");
-    EXPECT_FALSE(fileExists(absolute));
     EXPECT_FALSE(fileExists(m_root / "home/escape.sav"));
+
+    // A leading '/' is appended to Documents like any other name: the file is
+    // written and deleted there, and a full path names a file below Documents,
+    // never the place it names on the device.
+    {
+        hwFile file;
+        ASSERT_TRUE(file.open("/y.sav", File::Mode_Write, 0));
+        ASSERT_TRUE(file.write("slot", 4));
+        file.close();
+    }
+    EXPECT_EQ(readFileText(documents() + "/y.sav"), "slot");
+    writeFileText(documents() + "/x.sav", "old slot");
+    EXPECT_TRUE(hwFile::deleteFile(Path("/x.sav")));
+    EXPECT_FALSE(fileExists(documents() + "/x.sav"));
+    std::filesystem::create_directories(documents() + "/" + m_root / "home");
+    {
+        hwFile file;
+        ASSERT_TRUE(file.open(absolute.c_str(), File::Mode_Write, 0));
+        ASSERT_TRUE(file.write("inside", 6));
+    }
+    EXPECT_EQ(readFileText(documents() + "/" + absolute), "inside");
+    EXPECT_FALSE(fileExists(absolute));
+    EXPECT_TRUE(hwFile::deleteFile(Path(absolute.c_str())));
+    EXPECT_FALSE(fileExists(documents() + "/" + absolute));
 
     // Reading does not climb out either.
     hwFile file;
