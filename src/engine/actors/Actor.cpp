@@ -28,24 +28,30 @@ constexpr f32 MinTimeFactor = 0.01f;
 
 ObjectFactory* s_engineTemplateFactory = nullptr;
 
-// The forwards to link children in progress (dispatch runs on the main thread
-// only). Links read from level data may form a cycle (A links B, B links A):
-// an actor does not forward an event it is already forwarding, and the chain
-// stops, with an error, past MaxForwardDepth nested forwards.
+// The forwards to link children in progress, innermost first, each held by
+// the frame that forwards (dispatch runs on the main thread only). Links read
+// from level data may form a cycle (A links B, B links A), which would
+// forward for ever: an actor does not forward an event it is already
+// forwarding. An acyclic chain is followed to its end, up to
+// MaxForwardDepth nested forwards: each link takes about 830 bytes of stack
+// in the checked build (less in the shipped one), and a chain of 10500 links
+// overflows the main thread's 8 MB stack there (9000 do not). The bound
+// leaves half of it to the callers; past it the chain stops with an error.
 struct LinkForward
 {
     const Actor* actor;
     const Event* event;
+    const LinkForward* outer;
 };
-constexpr u32 MaxForwardDepth = 64;
-LinkForward s_forwards[MaxForwardDepth];
+constexpr u32 MaxForwardDepth = 4096;
+const LinkForward* s_innermost = nullptr;
 u32 s_forwardDepth = 0;
 
 bool isForwarding(const Actor* actor, const Event* event)
 {
-    for (u32 i = 0; i < s_forwardDepth; ++i)
+    for (const LinkForward* f = s_innermost; f != nullptr; f = f->outer)
     {
-        if (s_forwards[i].actor == actor && s_forwards[i].event == event)
+        if (f->actor == actor && f->event == event)
             return true;
     }
     return false;
@@ -802,9 +808,12 @@ void Actor::onEvent(Event* event)
             ZOR_LOG_ERROR("Actor: event forwarding to link children nested deeper than %u, stopped", MaxForwardDepth);
             return;
         }
-        s_forwards[s_forwardDepth++] = LinkForward{this, event};
+        const LinkForward forward{this, event, s_innermost};
+        s_innermost = &forward;
+        ++s_forwardDepth;
         sendToChildren(link, event, false);
         --s_forwardDepth;
+        s_innermost = forward.outer;
     }
 }
 

@@ -437,6 +437,49 @@ TEST_F(AIEventDeliveryTest, ForwardingActorPassesEventsOnUnlessItsLinkHeardThem)
     EXPECT_TRUE(b->m_received.empty());
 }
 
+// Links from level data may chain far and may loop: a long chain gets the
+// event at its far end, and a loop hands it round once.
+TEST_F(AIEventDeliveryTest, ForwardingReachesTheEndOfALongChainAndGoesRoundALoopOnce)
+{
+    const ZOR::Test::GameplayHooksScope scope;
+    setLinkComponentHooks(makeLinkComponentHooks());
+    auto* forwarding = new LinkComponent_Template();
+    forwarding->setForwardEventsToChildren(true);
+    cookTemplate("world/forwarding.tpl", {forwarding});
+    auto relay = [&](const std::string& name, const std::string& next)
+    {
+        auto* link = new LinkComponent();
+        link->addChild(ObjectPath(String8(next.c_str())));
+        Recorder* actor = loadActor<Recorder>("world/forwarding.tpl", {link}, false);
+        actor->setUserFriendly(String8(name.c_str()));
+        m_scene.registerPickable(actor);
+        return actor;
+    };
+
+    const u32 chainLength = 100;
+    std::vector<Recorder*> chain;
+    for (u32 i = 0; i < chainLength; ++i)
+        chain.push_back(relay("c" + std::to_string(i), "c" + std::to_string(i + 1)));
+    Recorder* end = child(("c" + std::to_string(chainLength)).c_str());
+    EventGeneric event = generic("go");
+    chain[0]->onEvent(&event);
+    for (u32 i = 0; i < chainLength; ++i)
+        EXPECT_EQ(chain[i]->m_received.size(), 1u) << i;
+    ASSERT_EQ(end->m_received.size(), 1u);
+    EXPECT_EQ(end->m_received[0], &event);
+
+    // a -> b -> c -> a: the event comes back once to the actor it was sent
+    // to, which does not send it round again.
+    Recorder* a = relay("a", "b");
+    Recorder* b = relay("b", "c");
+    Recorder* c = relay("c", "a");
+    b->onEvent(&event);
+    EXPECT_EQ(a->m_received.size(), 1u);
+    EXPECT_EQ(b->m_received.size(), 2u);
+    EXPECT_EQ(c->m_received.size(), 1u);
+    EXPECT_TRUE(m_errors.empty());
+}
+
 TEST_F(AIEventDeliveryTest, LinkIteratorSeesTaggedChildrenAndTheCountItStartedWith)
 {
     Recorder* a = child("a");
