@@ -87,11 +87,11 @@ void FileManager_ZOR_iOS::shutdown()
 
 bool FileManager_ZOR_iOS::isPlainName(const char* name)
 {
-    if (!name || !name[0])
+    // Names below the folder ("maps/ep3.ipk") are fine; a "." or ".." step or
+    // a leading '/' could name something outside it.
+    if (!name || !name[0] || name[0] == '/')
         return false;
-    if (std::strchr(name, '/') || std::strchr(name, '\\'))
-        return false;
-    return std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0;
+    return !hasDotStep(name);
 }
 
 void FileManager_ZOR_iOS::setDownloadFolder(const String8& folder)

@@ -78,7 +78,8 @@ public:
     void forgetExistingFiles() { m_existingFiles.clear(); }
     u32 getExistCacheSize() const { return m_existingFiles.size(); }
 
-    // A plain file name: not empty, no '/' or '\\', not "." or "..".
+    // A name relative to its folder: not empty, not starting with '/', and
+    // without a "." or ".." step.
     static bool isPlainName(const char* name);
 
 private:

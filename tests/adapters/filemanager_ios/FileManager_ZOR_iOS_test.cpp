@@ -135,9 +135,10 @@ TEST_F(FileManagerIOS, SecondCompletionReplacesTheFirstCopy)
     m_files->completeDownload(5, reinterpret_cast<const u8*>("third"));
 }
 
-TEST_F(FileManagerIOS, LocalNamesMustBePlainFileNames)
+TEST_F(FileManagerIOS, LocalNamesMustStayInsideTheDownloadFolder)
 {
-    const char* refused[] = {"../escape.ipk", "sub/file.ipk", "sub\\file.ipk", ".", ".."};
+    const char* refused[] = {
+        "../escape.ipk", "sub/../../escape.ipk", "sub\\..\\..\\escape.ipk", "./ep2.ipk", "/tmp/escape.ipk", ".", ".."};
     for (const char* name : refused)
     {
         m_files->asynchUrlDownload("https://host/x", name, nullptr, 0);
@@ -148,8 +149,14 @@ TEST_F(FileManagerIOS, LocalNamesMustBePlainFileNames)
         m_files->releaseAsyncDownload();
     }
     EXPECT_TRUE(fake().urls.empty());
+    // A name below the folder is a place inside it.
+    m_files->asynchUrlDownload("https://host/ep3", "maps/ep3.ipk", nullptr, 0);
+    EXPECT_EQ(fake().destNames, (std::vector<std::string>{"maps/ep3.ipk"}));
+    EXPECT_EQ(fake().urls, (std::vector<std::string>{"https://host/ep3"}));
     EXPECT_TRUE(FileManager_ZOR_iOS::isPlainName("ep2_manifest.json"));
     EXPECT_TRUE(FileManager_ZOR_iOS::isPlainName("..hidden"));
+    EXPECT_TRUE(FileManager_ZOR_iOS::isPlainName("maps/ep3.ipk"));
+    EXPECT_TRUE(FileManager_ZOR_iOS::isPlainName("maps/..ep3/a.ipk"));
     EXPECT_FALSE(FileManager_ZOR_iOS::isPlainName(""));
     EXPECT_FALSE(FileManager_ZOR_iOS::isPlainName(nullptr));
 }
@@ -292,7 +299,7 @@ TEST_F(FileManagerIOS, ExistenceCacheMatchesExactPathsAndForgetsRemovals)
     EXPECT_FALSE(m_files->fileExist(to.c_str()));
 }
 
-TEST_F(FileManagerIOS, RenamesAndLookupsRefuseNamesWithSteps)
+TEST_F(FileManagerIOS, RenamesAndLookupsStayInsideTheFolder)
 {
     writeFile(m_folder / "ep2.ipk");
     writeFile(m_base / "secret.txt");
@@ -303,6 +310,17 @@ TEST_F(FileManagerIOS, RenamesAndLookupsRefuseNamesWithSteps)
     EXPECT_FALSE(fs::exists(m_folder / "stolen.txt"));
     EXPECT_FALSE(m_files->fileExistIn(m_folder.c_str(), "../../secret.txt"));
     EXPECT_FALSE(m_files->fileExistIn(m_folder.c_str(), ""));
+    EXPECT_FALSE(m_files->fileExistIn(m_folder.c_str(), "maps/./ep2.ipk"));
+    EXPECT_FALSE(m_files->fileExistIn(m_folder.c_str(), (m_folder / "ep2.ipk").c_str()));
+
+    // Names below the folder are looked up and renamed there.
+    writeFile(m_folder / "maps/ep3.ipk");
+    writeFile(m_folder / "maps/a.tmp");
+    EXPECT_TRUE(m_files->fileExistIn(m_folder.c_str(), "maps/ep3.ipk"));
+    m_files->renameFile(m_folder.c_str(), "maps/a.tmp", "maps/a.ipk");
+    EXPECT_FALSE(fs::exists(m_folder / "maps/a.tmp"));
+    EXPECT_TRUE(fs::exists(m_folder / "maps/a.ipk"));
+    EXPECT_TRUE(m_files->fileExistIn(m_folder.c_str(), "maps/a.ipk"));
     // A failed rename (missing source) is ignored.
     m_files->renameFile(m_folder.c_str(), "missing.ipk", "other.ipk");
     EXPECT_FALSE(fs::exists(m_folder / "other.ipk"));
