@@ -65,7 +65,11 @@ void GFXAdapter_screenTransitionManager::render()
             gfx->copyScene();
         m_state = State_Displaying;
         m_elapsed = 0.0f;
-        m_startTime = static_cast<f64>(static_cast<f32>(systemTime()));
+        // Kept at the clock's precision: the clock counts seconds since
+        // 1970, where a float is 128 s coarse, so a 1 s fade started at
+        // 1798675200.3 would read 0.8 s elapsed half a second in, and one
+        // started 64.1 s past a multiple of 128 would stay at 0 for a minute.
+        m_startTime = systemTime();
         return;
     }
     if (isDisplaying() && gfx)

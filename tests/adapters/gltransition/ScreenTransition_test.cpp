@@ -158,5 +158,28 @@ TEST_F(ScreenTransitionTest, ZeroDurationCopiesAndEndsWithoutDrawing)
     expectRGBNear(frame(1.0 + 1.0 / 30.0, blue), 0, 0, 255);
     EXPECT_EQ(manager.getState(), u32(Manager::State_Idle));
 }
+// The platform's clock counts seconds since 1970: the start time keeps the
+// clock's precision, so the time elapsed does not depend on where the start
+// falls (a single float spaces those times 128 s apart).
+TEST_F(ScreenTransitionTest, ElapsedTimeIsExactWithAnEpochClock)
+{
+    Manager& manager = m_adapter->getScreenTransitionManager();
+    const f64 starts[] = {1798675200.3, 1798675264.1, 10.25};
+    for (const f64 start : starts)
+    {
+        SCOPED_TRACE(start);
+        manager.start(1.0f, Color(0.0f, 0.0f, 0.0f, 1.0f), Manager::Curve_Linear);
+        s_clockMs = static_cast<i64>(start * 1000.0 + 0.5);
+        manager.render();
+        s_clockMs = static_cast<i64>((start + 0.5) * 1000.0 + 0.5);
+        manager.update();
+        EXPECT_NEAR(manager.getElapsed(), 0.5f, 1e-4f);
+        EXPECT_NEAR(Manager::computeFactor(manager.getElapsed(), 1.0f, Manager::Curve_Linear), 0.5f, 1e-4f);
+        EXPECT_TRUE(manager.isDisplaying());
+        s_clockMs = static_cast<i64>((start + 1.1) * 1000.0 + 0.5);
+        manager.update();
+        EXPECT_EQ(manager.getState(), u32(Manager::State_Idle));
+    }
+}
 } // namespace
 } // namespace ZOR
