@@ -44,13 +44,13 @@ bool AnimLightComponent::isSkeletonReady() const
     return m_meshScene != nullptr && !m_meshScene->m_info.m_frames[m_meshScene->m_info.m_current].m_bones.empty();
 }
 
-// Answers as soon as the skeleton is bound, before the component's own load
-// step: other components resolve their bone names when their resources are
-// ready, which can come before this component has built its mesh scene.
+// -1 until the component has loaded: a component asking earlier learns that
+// the animation is not there yet (its own resources-ready step comes after
+// this component's load).
 i32 AnimLightComponent::getBoneIndex(const StringID& name) const
 {
     const AnimSkeleton* skeleton = m_subAnimSet.getSkeleton();
-    if (skeleton == nullptr || !name.isValid())
+    if (skeleton == nullptr || !name.isValid() || !isLoaded())
         return -1;
     return skeleton->getBoneIndex(name);
 }
@@ -345,10 +345,10 @@ Vec2d AnimLightComponent::getRootDelta(u32 index, bool* valid) const
     const i32 endFrame = timeToKeyFrame(t->m_stopTime);
     const i32 f = Math::checkedFloatToFrame(info.m_time + 0.5f);
     i32 previous = t->m_reverse ? f + 1 : f - 1;
-    // A backward cursor never passes below its start frame, so only forward
-    // play can find the previous frame before the start.
+    // A previous frame before the start moves both frames on, whichever way
+    // the sub-animation plays.
     i32 current = f;
-    if (!t->m_reverse && previous < startFrame)
+    if (previous < startFrame)
     {
         previous += 1;
         current += 1;

@@ -550,6 +550,55 @@ TEST_F(AnimLightComponentTest, RootMotionReadsClampedRootKeys)
     resetActor();
 }
 
+// A previous frame before the start frame moves both frames one on, in
+// reverse play as in forward play. Root keys at k * k tell the frames apart.
+TEST_F(AnimLightComponentTest, RootDeltaBeforeTheStartMovesBothFramesOn)
+{
+    SkeletalRig rig({"root", "arm"});
+    RigTrackDesc curve = walkTrack();
+    for (u32 k = 0; k < curve.rootPositions.size(); ++k)
+        curve.rootPositions[k] = Vec2d(static_cast<f32>(k * k), 0.0f);
+    rig.addTrack(curve);
+    AnimLightComponent* anim = makeComponent(rig);
+    SubAnim_Template& sub = *anim->getSubAnimSet().getSubAnimAt(0)->m_ownedTemplate;
+
+    struct Case
+    {
+        bool reverse;
+        f32 frame; // the committed frame
+        f32 deltaX;
+    };
+    const Case cases[] = {
+        {false, 2.0f, 9.0f - 4.0f},   // previous 1 before the start 4: frames 2 and 3
+        {false, 4.0f, 25.0f - 16.0f}, // previous 3: frames 4 and 5
+        {false, 6.0f, 36.0f - 25.0f}, // frames 5 and 6
+        {true, 2.0f, 9.0f - 16.0f},   // previous 3 before the start 4: frames 4 and 3
+        {true, 5.0f, 25.0f - 36.0f},  // frames 6 and 5
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << (c.reverse ? "reverse " : "forward ") << c.frame);
+        sub.m_reverse = c.reverse;
+        sub.m_startTime = 0.0f;
+        ASSERT_TRUE(anim->setAnim(StringID("walk"), 0, false, 0));
+        anim->Update(0.0f);
+        anim->setAnimLoop(false);
+        anim->setCurTime(c.reverse ? sub.m_stopTime - c.frame * Frame : c.frame * Frame, 0);
+        anim->commitSubAnimsToPlay();
+        ASSERT_NEAR(anim->getFrameInfos()[0].m_time, c.frame, 1e-4f);
+        // The range now starts at frame 4, wherever the cursor stands.
+        sub.m_startTime = 4.0f * Frame;
+        bool valid = false;
+        const Vec2d delta = anim->getRootDelta(0, &valid);
+        EXPECT_TRUE(valid);
+        EXPECT_NEAR(delta.x, c.deltaX, 1e-4f);
+        EXPECT_NEAR(delta.y, 0.0f, 1e-4f);
+    }
+    sub.m_reverse = false;
+    sub.m_startTime = 0.0f;
+    resetActor();
+}
+
 // The facing of a sub-animation that takes it from its root: the root's
 // angle key, or the track's facing bit when the root has no key.
 TEST_F(AnimLightComponentTest, FacingFromRootFallsBackToTheTrackBit)
@@ -638,9 +687,10 @@ TEST_F(AnimLightComponentTest, BadBoneIndexFallsBackToTheRootBone)
 // sub-animation with the weight of its curve and sets its time from the
 // sequence frame (scaled by the speed, wrapped or held at the length); the
 // commit plays it. Leaving gives the clock back.
-// Components that look their bones up when their resources are ready may
-// run before this one has loaded: a bound skeleton already answers names.
-TEST_F(AnimLightComponentTest, BoneIndicesAnswerOnceTheSkeletonIsBound)
+// A component that asks for a bone before the animation has loaded learns
+// that there is none yet, even with the skeleton bound; once loaded the
+// skeleton answers.
+TEST_F(AnimLightComponentTest, BoneIndicesAnswerOnceLoaded)
 {
     SkeletalRig rig({"root", "arm"});
     rig.addTrack(walkTrack());
@@ -649,9 +699,14 @@ TEST_F(AnimLightComponentTest, BoneIndicesAnswerOnceTheSkeletonIsBound)
     m_actor->addComponent(anim);
     rig.bindSkeleton(*anim);
     EXPECT_FALSE(anim->isLoaded());
+    EXPECT_EQ(anim->getBoneIndex(StringID("arm")), -1);
+    EXPECT_EQ(anim->getBoneIndex(StringID("root")), -1);
+    EXPECT_EQ(anim->getBoneCount(), -1);
+    rig.attach(*anim);
+    ASSERT_TRUE(anim->isLoaded());
     EXPECT_EQ(anim->getBoneIndex(StringID("arm")), 1);
     EXPECT_EQ(anim->getBoneIndex(StringID("leg")), -1);
-    EXPECT_EQ(anim->getBoneCount(), -1);
+    EXPECT_EQ(anim->getBoneCount(), 2);
 }
 
 TEST_F(AnimLightComponentTest, SequenceAnimationEventDrivesTheClock)
