@@ -397,39 +397,82 @@ TEST_F(FluidTest, PerturbersBlendTheirLayerTowardsTheHeightsTheyAskFor)
     passive->releaseRef();
 }
 
-TEST_F(FluidTest, ActorsPushTheSurfaceOnlyWhileTheLogicStepIsPositive)
+// An actor's speed is its move over the logic step. A step that is not
+// positive or not a number gives a standing actor no speed (and no NaN); a
+// move in a step of no time is the fastest push, held by the limits. On a
+// collidable surface an actor pushes with its weight at every step.
+TEST_F(FluidTest, ActorsPushTheSurfaceAsTheirMoveOverTheLogicStepSays)
 {
     FriseConfig config;
     config.m_buildMethod = FriseConfig::BuildMethod_Fluid;
+    config.m_fluid.m_heightMin = -100.0f;
+    config.m_fluid.m_heightMax = 100.0f;
     TestFrise frise;
     frise.setConfig(&config);
+    const FluidFrame frame = frameOf(config);
+
+    struct Case
+    {
+        const char* what;
+        bool collidable;
+        f32 logicDt;
+        f32 move;      // x moved between the two steps
+        f32 centre;    // height of point 10 (non-collidable: point 11) after the two steps
+        f32 neighbour; // the next point to the right
+    };
+    // Collidable, weight 1, fluid weight factor 0.03, distance 0.5 from the
+    // upper side: the first step pushes with the entry floor 10 (-0.3), the
+    // second with p = 0.5 (-0.015); the fall-off at one point of width 3 is
+    // 8/9. Non-collidable, a move of 0.1 in no time: an infinite speed, the
+    // force held at the limit and each touched point at the lowest height.
+    const f32 collided = 0.5f - 0.3f - 0.015f;
+    const f32 collidedNext = 0.5f + (8.0f / 9.0f) * (-0.3f - 0.015f);
+    const Case cases[] = {
+        {"standing, no step", false, 0.0f, 0.0f, 0.5f, 0.5f},
+        {"moving, no step", false, 0.0f, 0.1f, -100.0f, -100.0f},
+        {"moving, negative step", false, -1.0f / 60.0f, 0.1f, 0.5f, 0.5f},
+        {"moving, NaN step", false, std::nanf(""), 0.1f, 0.5f, 0.5f},
+        {"collidable, no step", true, 0.0f, 0.0f, collided, collidedNext},
+        {"collidable, negative step", true, -1.0f / 60.0f, 0.0f, collided, collidedNext},
+        {"collidable, NaN step", true, std::nanf(""), 0.0f, collided, collidedNext},
+        {"collidable, running", true, 1.0f / 60.0f, 0.0f, collided, collidedNext},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        DataFluid fluid;
+        fluid.setFrieze(&frise);
+        fluid.m_hasCollision = c.collidable;
+        fluid.m_weightFactor = 0.03f;
+        fluid.m_edgeFluids.push_back(makeEdge(0.0f, 2.0f, 20));
+        fluid.checkElevationMapInitialization(config.m_fluid);
+        Actor swimmer;
+        swimmer.setPos(Vec3d(1.0f, 0.5f, 0.0f));
+        // Entering at rest speed pushes nothing.
+        fluid.addActor(swimmer.getRef(), 0.0f, 0.25f, 1.0f, 1.0f, false, true);
+        ASSERT_EQ(fluid.getActors().size(), 1u);
+        fluid.checkActorInfluence(frame, c.logicDt);
+        swimmer.setPos(Vec3d(1.0f + c.move, 0.5f, 0.0f));
+        fluid.checkActorInfluence(frame, c.logicDt);
+        const u32 centre = c.move > 0.0f ? 11 : 10;
+        EXPECT_NEAR(height(fluid, 0, centre), c.centre, 1e-5f);
+        EXPECT_NEAR(height(fluid, 0, centre + 1), c.neighbour, 1e-5f);
+        EXPECT_EQ(height(fluid, 0, centre + 3), 0.5f);
+        for (u32 k = 0; k <= 20; ++k)
+            EXPECT_TRUE(std::isfinite(height(fluid, 0, k))) << k;
+    }
+
+    // A moving actor in a running game pushes the surface down.
     DataFluid fluid;
     fluid.setFrieze(&frise);
     fluid.m_edgeFluids.push_back(makeEdge(0.0f, 2.0f, 20));
     fluid.checkElevationMapInitialization(config.m_fluid);
     Actor swimmer;
     swimmer.setPos(Vec3d(1.0f, 0.5f, 0.0f));
-    // Entering at rest speed pushes nothing.
     fluid.addActor(swimmer.getRef(), 0.0f, 0.25f, 1.0f, 0.0f, false, true);
-    ASSERT_EQ(fluid.getActors().size(), 1u);
-    const FluidFrame frame = frameOf(config);
-
-    // Paused (no logic step), standing or moving: no influence, no NaN.
-    for (const f32 logicDt : {0.0f, -1.0f / 60.0f, std::nanf("")})
-    {
-        fluid.checkActorInfluence(frame, logicDt);
-        swimmer.setPos(Vec3d(1.1f, 0.5f, 0.0f));
-        fluid.checkActorInfluence(frame, logicDt);
-        swimmer.setPos(Vec3d(1.0f, 0.5f, 0.0f));
-        for (u32 k = 0; k <= 20; ++k)
-            ASSERT_EQ(height(fluid, 0, k), 0.5f) << logicDt << " " << k;
-    }
-    // A moving actor in a running game pushes the surface down.
     swimmer.setPos(Vec3d(1.1f, 0.5f, 0.0f));
     fluid.checkActorInfluence(frame, 1.0f / 60.0f);
     EXPECT_LT(height(fluid, 0, 11), 0.5f);
-    for (u32 k = 0; k <= 20; ++k)
-        EXPECT_TRUE(std::isfinite(height(fluid, 0, k))) << k;
 }
 
 TEST_F(FluidTest, InfluenceWidthIsHeldInRangeAndItsWalkGoesRoundALoop)
@@ -446,7 +489,8 @@ TEST_F(FluidTest, InfluenceWidthIsHeldInRangeAndItsWalkGoesRoundALoop)
         {"size 0.25 at spacing 0.1", 0.1f, 0.25f, 3},
         {"size 0", 0.1f, 0.0f, 2},
         {"no spacing", 0.0f, 0.25f, 1},
-        {"negative spacing", -0.1f, 0.25f, 1},
+        {"negative spacing", -0.1f, 0.25f, 2}, // a negative count, held at 2
+        {"negative zero spacing", -0.0f, 0.25f, 1},
         {"NaN spacing", std::nanf(""), 0.25f, 1},
         {"size 3 at spacing 0.1", 0.1f, 3.0f, 30},
         {"huge size", 0.1f, 1e30f, DataFluid::InfluenceWidthMax},

@@ -316,8 +316,9 @@ public:
     void addActor(ObjectRef actor, f32 speed, f32 size, f32 strength, f32 weight, bool queryPosition, bool noFx);
     // Unregisters an actor leaving the water; nothing when it is not listed.
     void removeActor(ObjectRef actor, f32 speed, bool noFx);
-    // Influences of the registered actors for one step; none when the
-    // logic step is not positive (paused).
+    // Influences of the registered actors for one step: a moving actor's
+    // speed is its move over the logic step; actors on a collidable surface
+    // push with their weight at every step, standing or not.
     void checkActorInfluence(const FluidFrame& frame, f32 logicDt);
     void sendPerturbation(const Vec2d& position, f32 strength, f32 size, bool random, f32 weight);
     // The splash for a given frieze frame.

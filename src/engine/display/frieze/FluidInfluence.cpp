@@ -48,8 +48,10 @@ u32 DataFluid::totalPointCount() const
 
 i32 DataFluid::influenceWidth(const FluidConfig& config, f32 size) const
 {
-    // Without a valid spacing only the touched point moves.
-    if (!(config.m_pointSpacing > 0.0f))
+    // A spacing of 0 or NaN gives no width at all (an infinite or NaN
+    // count): only the touched point moves. A negative one gives a width
+    // below 1, held at 2 like any other.
+    if (config.m_pointSpacing == 0.0f || std::isnan(config.m_pointSpacing))
         return 1;
     f32 w = 1.0f;
     if (size > 0.0f)
@@ -122,8 +124,7 @@ void DataFluid::removeActor(ObjectRef actor, f32 speed, bool noFx)
 
 void DataFluid::checkActorInfluence(const FluidFrame& frame, f32 logicDt)
 {
-    // A paused engine has no logic step: no speed can be measured.
-    if (!(logicDt > 0.0f) || frame.m_config == nullptr)
+    if (frame.m_config == nullptr)
         return;
     for (ActorInfo& info : m_actors)
     {
@@ -138,7 +139,12 @@ void DataFluid::checkActorInfluence(const FluidFrame& frame, f32 logicDt)
             if (auto queryWaterPosition = ZOR_HOOK(friseHooks(), queryWaterPosition))
                 queryWaterPosition(info.m_actor, frieze->getRef(), position);
         }
-        const f32 speed = (position - info.m_lastPosition).norm() / logicDt;
+        f32 speed = (position - info.m_lastPosition).norm() / logicDt;
+        // A standing actor in a step of no time (0 / 0), or a step that is
+        // not a number, has no speed to push with: it stands (an actor on a
+        // collidable surface still pushes with its weight).
+        if (std::isnan(speed))
+            speed = 0.0f;
         info.m_lastPosition = position;
         if (speed < MTH_EPSILON && !m_hasCollision)
             continue;
