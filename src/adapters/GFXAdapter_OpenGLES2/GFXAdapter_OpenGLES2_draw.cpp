@@ -117,7 +117,11 @@ void GFXAdapter_OpenGLES2::setVertexBuffer(ZOR_VertexBuffer* buffer, u32 firstVe
     setVertexFormat(format);
     m_currentVertexCount = buffer->m_nVertex;
     // A buffer held in GL takes offsets; a client-memory one (no GL name)
-    // takes addresses in that memory.
+    // takes addresses in that memory. The pointers start at firstVertex:
+    // the indices of a mesh run count from the run's own first vertex, and
+    // from vertex 0 the second run of an anim-mesh-vertex batch (342
+    // instances: vertex 1364 on) would draw the first run's quads again and
+    // its own never.
     m_flushArrayBuffer = static_cast<u32>(buffer->m_deviceHandle);
     const u64 base = buffer->m_deviceHandle != 0 ? 0 : reinterpret_cast<uPtr>(buffer->m_cpuData);
     if (const FormatLayout* layout = findLayout(format))
