@@ -89,6 +89,8 @@ struct IKCharacter
         frameInfos.emplace_back()->m_subAnimIndex = 0;
         info.SetFrame();
         anim->updateMeshMatrix();
+        // Built by hand as the component's load would: it answers as loaded.
+        anim->setFlag(AnimLightComponent::Flag_Loaded, true);
         ik->onActorLoaded(Pickable::HotReloadType_None);
     }
 
