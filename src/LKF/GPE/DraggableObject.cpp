@@ -466,17 +466,9 @@ void LKF_DraggableObject::onEvent(Event* event)
                     if (m_actor->getBoundParent() != carrier)
                         m_actor->createParentBind(true, carrier, Bind::Type_Root, 0, false, false, false, false);
             }
-            // While carried the body is off, as for any bound usable item:
-            // it would otherwise pull the object off its carrier.
-            if (m_actor->getParentBind() != nullptr && phys != nullptr)
-                phys->setDisabled(true);
         }
         else if (m_actor->getParentBind() != nullptr)
-        {
             m_actor->unbindFromParent();
-            if (phys != nullptr)
-                phys->setDisabled(false);
-        }
         break;
     case Event_Freeze:
         stopLoop();

@@ -383,6 +383,11 @@ public:
     void setShapeSize(const Vec2d& size) { m_shapeSize = size; }
     bool isClimbable() const { return m_climbable; }
     void setClimbable(bool climbable) { m_climbable = climbable; }
+    // Whether a character may take it in hand now (a grab, forced or not,
+    // leaves it where it is while this is clear). Run-time state, set by
+    // whoever holds the item back; true until then.
+    bool isGrabbableNow() const { return m_grabbableNow; }
+    void setGrabbableNow(bool grabbable) { m_grabbableNow = grabbable; }
     // Swipe that uses a depth passage (0, 1, 2); when computed (3): 1 when
     // the first linked actor lies more than 0.105 deeper than the item, 0
     // when not, 3 without a linked actor.
@@ -579,6 +584,7 @@ protected:
     u32 m_side = 0;
     Vec2d m_shapeSize = Vec2d(0.0f, 0.0f);
     bool m_climbable = false;
+    bool m_grabbableNow = true;
     u32 m_verticalSwipe = Swipe_Computed;
     u32 m_flags = 0;
     u32 m_displayMode = 2;

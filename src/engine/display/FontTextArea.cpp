@@ -1349,12 +1349,10 @@ void FontTextArea::setScrollPx(f32 px)
 {
     if (px == 0.0f || m_firstDisplayedLine == -1)
         return;
-    // The scroll is in screen pixels, the lines' heights in text units:
-    // they are compared at the area's scale.
-    const f32 lineScale = std::fabs(m_scale.y);
+    // The scroll and the window both count in the lines' own heights, so the
+    // lines shown and the line the scroll is in always agree.
     const i32 lineCount = static_cast<i32>(m_lines.size());
-    const f32 h =
-        m_firstDisplayedLine < lineCount ? m_lines[static_cast<u32>(m_firstDisplayedLine)].m_height * lineScale : 0.0f;
+    const f32 h = m_firstDisplayedLine < lineCount ? m_lines[static_cast<u32>(m_firstDisplayedLine)].m_height : 0.0f;
     if (px < 0.0f)
     {
         if (m_scrollPx - px <= 0.0f && m_firstDisplayedLine >= 0)
@@ -1372,7 +1370,7 @@ void FontTextArea::setScrollPx(f32 px)
     const i32 k = lineCount - m_displayedLineCount;
     f32 before = 0.0f;
     for (i32 l = 0; l < k && l < lineCount; ++l)
-        before += m_lines[static_cast<u32>(l)].m_height * lineScale;
+        before += m_lines[static_cast<u32>(l)].m_height;
     if (m_firstDisplayedLine <= k && m_scrollPx <= h + before)
     {
         m_scrollPxRemainder -= px;

@@ -34,8 +34,8 @@ struct OnlineModuleHooks
     online::FacebookModuleEvents* (*facebook)() = nullptr;
     online::FriendsMSDKModuleEvents* (*friendsMSDK)() = nullptr;
     online::TwitterModuleEvents* (*twitter)() = nullptr;
-    // The mobile SDK's local-notification calls (LocalNotification.h) while
-    // a notification module exists.
+    // The mobile SDK's local-notification calls (LocalNotification.h),
+    // whether a notification module exists or not.
     online::LocalNotificationSDK* (*localNotificationSDK)() = nullptr;
 
     template <class Visit>

@@ -19,7 +19,7 @@ void installEngineHooks()
     online.facebook = &FacebookModuleGenerated::live;
     online.friendsMSDK = &FriendsMSDKModuleGenerated::live;
     online.twitter = &TwitterModuleGenerated::live;
-    online.localNotificationSDK = &NotificationModule::liveLocalNotifications;
+    online.localNotificationSDK = &NotificationModule::localNotifications;
     setOnlineModuleHooks(online);
     ZOR_ASSERT_HOOKS_WHOLE(onlineModuleHooks());
 }

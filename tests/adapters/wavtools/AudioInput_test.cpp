@@ -124,13 +124,18 @@ TEST(SoundRecorder, RecordsDeliveredBuffersIntoAWavFile)
     EXPECT_EQ(back, samples);
 }
 
-TEST(SoundRecorder, ARouteRebuiltUnderTheRecordingStopsIt)
+TEST(SoundRecorder, SessionEventsStopTheRecordingAndRouteChangesOnlyMoveTheHeadphones)
 {
     TempFolder folder("wav_route");
     const std::string path = folder / "voice.wav";
     AudioSession::reset();
     AudioSession_ios::s_followRouteChanges();
     SoundRecorder_ios recorder;
+    static u32 s_heard = 0;
+    s_heard = 0;
+    auto hear = [](i32, void*) { ++s_heard; };
+    int cookie = 0;
+    AudioSession_ios::s_registerListener(hear, &cookie);
     const struct
     {
         i32 reason;
@@ -139,23 +144,32 @@ TEST(SoundRecorder, ARouteRebuiltUnderTheRecordingStopsIt)
                  {5, false}, {6, true},  {7, true},  {8, true}, {9, false}};
     for (const auto& c : cases)
     {
+        // A route change, whatever its reason, reaches no listener: the
+        // recording goes on and only the headphones flag follows the route.
         ASSERT_TRUE(recorder.startRecording(path.c_str()));
-        AudioSession::postRouteChange(c.reason, false);
+        const bool headphones = c.reason % 2 == 0;
+        AudioSession::postRouteChange(c.reason, headphones);
+        EXPECT_TRUE(recorder.isRecording()) << c.reason;
+        EXPECT_EQ(AudioSession_ios::ms_headPhonesPlugged, headphones) << c.reason;
+        // A session event of a rebuilt route stops it.
+        AudioSession_ios::s_onSessionEvent(c.reason, headphones);
         EXPECT_EQ(recorder.isRecording(), !c.stops) << c.reason;
         recorder.stopRecording();
     }
+    EXPECT_EQ(s_heard, 10u);
+    AudioSession_ios::s_unregisterListener(hear, &cookie);
     // The stopped recording is a whole WAV file.
     WavReader reader;
     EXPECT_TRUE(reader.open(path.c_str()));
-    // Headphones follow the route; a recorder gone no longer listens.
-    AudioSession::postRouteChange(1, true);
-    EXPECT_TRUE(AudioSession_ios::ms_headPhonesPlugged);
+    // A recorder gone no longer listens.
     const u32 listeners = AudioSession_ios::s_getListenerCount();
     {
         SoundRecorder_ios other;
         EXPECT_EQ(AudioSession_ios::s_getListenerCount(), listeners + 1);
     }
     EXPECT_EQ(AudioSession_ios::s_getListenerCount(), listeners);
+    AudioSession::postRouteChange(4, true);
+    EXPECT_TRUE(AudioSession_ios::ms_headPhonesPlugged);
     AudioSession::postRouteChange(2, false);
     EXPECT_FALSE(AudioSession_ios::ms_headPhonesPlugged);
     AudioSession_ios::s_stopFollowingRouteChanges();

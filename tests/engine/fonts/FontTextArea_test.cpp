@@ -157,19 +157,30 @@ TEST_F(FontTextAreaTest, WindowedLinesScrollByTheirHeights)
     area.setScrollPx(-40.0f); // past the top: refused
     EXPECT_FLOAT_EQ(area.m_scrollPx, -30.0f);
 
-    // Drawn at half size, a line goes by in 20 screen pixels, which the
-    // scroll counts in.
-    FontTextArea half;
-    half.m_screenSpace = true;
-    half.setStyle(style);
-    half.setArea(Vec2d(200.0f, 100.0f));
-    half.setText(String8("a\nb\nc\nd"));
-    half.setLocalScale(Vec2d(0.5f, 0.5f));
-    half.Update(0.0f);
-    half.setScrollPx(25.0f);
-    EXPECT_FLOAT_EQ(half.m_scrollPx, -25.0f);
-    EXPECT_EQ(half.m_firstDisplayedLine, 1);
-    EXPECT_FLOAT_EQ(half.m_scrollPxRemainder, -5.0f);
+    // The window counts the lines' own heights whatever the area's scale,
+    // and the scroll is measured against the same heights.
+    const struct
+    {
+        f32 scale;
+        f32 px;
+        i32 first;
+        f32 remainder;
+    } scaled[] = {{0.5f, 25.0f, 0, -25.0f}, {2.0f, 50.0f, 1, -10.0f}, {0.5f, 45.0f, 1, -5.0f}};
+    for (const auto& c : scaled)
+    {
+        FontTextArea other;
+        other.m_screenSpace = true;
+        other.setStyle(style);
+        other.setArea(Vec2d(200.0f, 100.0f));
+        other.setText(String8("a\nb\nc\nd"));
+        other.setLocalScale(Vec2d(c.scale, c.scale));
+        other.Update(0.0f);
+        EXPECT_EQ(other.m_displayedLineCount, 2) << c.scale;
+        other.setScrollPx(c.px);
+        EXPECT_FLOAT_EQ(other.m_scrollPx, -c.px) << c.scale;
+        EXPECT_EQ(other.m_firstDisplayedLine, c.first) << c.scale;
+        EXPECT_FLOAT_EQ(other.m_scrollPxRemainder, c.remainder) << c.scale;
+    }
 
     // Text that fits is never windowed.
     FontTextArea small;

@@ -347,6 +347,32 @@ TEST_F(DogEventsTest, EachTeleportAddsTheDogDepth)
     EXPECT_EQ(m_dog->getActivity(), DOG_Activity_Roaming);
 }
 
+// Sent to the dog's actor, an applied teleport first puts the actor at the
+// event's place, depth included; the dog then works at that depth plus its
+// own. Only a teleport the actor does not apply keeps adding it.
+TEST_F(DogEventsTest, AnAppliedTeleportStartsFromTheEventsDepth)
+{
+    m_dog->m_dogDepth = 0.015f;
+    m_dogActor->setDepth(0.5f);
+    for (const f32 x : {20.0f, 22.0f})
+    {
+        EventTeleport teleport;
+        teleport.setPosition(Vec3d(x, 3.0f, 0.0f));
+        m_dogActor->onEvent(&teleport);
+        EXPECT_EQ(m_dogActor->get2DPos(), Vec2d(x, 3.0f));
+        EXPECT_FLOAT_EQ(m_dogActor->getDepth(), 0.015f) << x;
+    }
+    for (const f32 expected : {0.03f, 0.045f})
+    {
+        EventTeleport teleport;
+        teleport.setPosition(Vec3d(24.0f, 3.0f, 7.0f));
+        teleport.setApply(false);
+        m_dogActor->onEvent(&teleport);
+        EXPECT_EQ(m_dogActor->get2DPos(), Vec2d(24.0f, 3.0f));
+        EXPECT_FLOAT_EQ(m_dogActor->getDepth(), expected);
+    }
+}
+
 TEST_F(DogEventsTest, DepthSignalsSetTheDogsWorkingDepth)
 {
     // The sender lies in a sub-scene placed at depth 3.

@@ -1073,6 +1073,29 @@ TEST_F(ClueZone, OnlyTheScreensOwnPauseIsResumedAndOnlyOnce)
     EXPECT_EQ(game().getPauseLevelCount(), 0u);
 }
 
+// Another owner's pause, held from before the opening to after the finish,
+// is still held once the screen has closed: the screen takes back only what
+// it pushed.
+TEST_F(ClueZone, AnotherOwnersPauseHeldAcrossAnOpeningAndAFinishStays)
+{
+    enter(1);
+    ASSERT_TRUE(game().pause(GamePauseLevel_Gameplay, false, 0xFFFFFFFFu));
+    const u32 held = game().getPauseLevelCount();
+    touch(false, true);
+    ASSERT_TRUE(m_clues.isOpen());
+    const bool pushed = m_clues.didPauseGame();
+    EXPECT_EQ(game().getPauseLevelCount(), held + (pushed ? 1u : 0u));
+    seconds(1.0f);
+    touch();
+    seconds(1.0f);
+    EXPECT_TRUE(m_clues.isClosingFinished());
+    EXPECT_FALSE(m_clues.didPauseGame());
+    EXPECT_EQ(game().getPauseLevelCount(), held);
+    EXPECT_TRUE(game().isPaused());
+    game().resume(GamePauseLevel_Gameplay, false, 0xFFFFFFFFu);
+    EXPECT_EQ(game().getPauseLevelCount(), 0u);
+}
+
 TEST_F(ClueZone, AZoneWithoutCluesShowsItsNoClueElementAndSelectsBack)
 {
     enter(0);

@@ -265,7 +265,8 @@ TEST_F(DraggableTest, KnockFreezeReleaseAndLockEvents)
 TEST_F(DraggableTest, AttachBindsToTheCarriersTaggedAttachAndReleaseUnbinds)
 {
     // Two carriers tagged "ATTACH" between an untagged end: each is bound in
-    // turn, so the last one carries the object; the body is off meanwhile.
+    // turn, so the last one carries the object. The body is left as it is:
+    // binding and unbinding neither switch it off nor back on.
     auto* item = addItem<LKF_DraggableObject>(3.0f, 0.0f, 14);
     Actor* self = item->getActor();
     addLinkedChild(self, "drag_end", m_recorder, {});
@@ -278,11 +279,20 @@ TEST_F(DraggableTest, AttachBindsToTheCarriersTaggedAttachAndReleaseUnbinds)
     send(item, LKF_DraggableObject::Event_Attach, true);
     EXPECT_NE(self->getBoundParent(), first);
     EXPECT_EQ(self->getBoundParent(), second);
-    EXPECT_TRUE(phys->getDisabled());
+    EXPECT_FALSE(phys->getDisabled());
 
     send(item, LKF_DraggableObject::Event_Attach, false);
     EXPECT_EQ(self->getBoundParent(), nullptr);
     EXPECT_FALSE(phys->getDisabled());
+
+    // Frozen while carried, the object stays frozen once unbound.
+    send(item, LKF_DraggableObject::Event_Attach, true);
+    send(item, LKF_DraggableObject::Event_Freeze);
+    EXPECT_TRUE(phys->getDisabled());
+    send(item, LKF_DraggableObject::Event_Attach, false);
+    EXPECT_EQ(self->getBoundParent(), nullptr);
+    EXPECT_TRUE(phys->getDisabled());
+    EXPECT_TRUE(item->isFrozen());
 }
 
 TEST_F(DraggableTest, OnASlopeTheFreeObjectSlidesDownhillUnlessSomethingHoldsIt)

@@ -228,8 +228,19 @@ TEST_F(TavishInteraction, GrabbingAnItemReservesItAndWalksToIt)
     EXPECT_FLOAT_EQ(m_tavish->m_walkTarget.x, 3.8f);
     EXPECT_EQ(state(), STATE_IDLE) << "not touching yet";
 
-    // Once the walk stopped against it the grab starts.
+    // Once the walk stopped against it the grab starts, but only while the
+    // item may be taken now, even when the grab is forced.
     m_tavish->m_lastBumpedActor = itemRef;
+    item->setGrabbableNow(false);
+    for (const DRCInteractType kind : {DRCInteract_Grab, DRCInteract_GrabAlt})
+    {
+        for (const bool forced : {false, true})
+        {
+            m_tavish->computeInteraction(itemRef, kind, false, forced);
+            EXPECT_EQ(state(), STATE_IDLE) << kind << " forced " << forced;
+        }
+    }
+    item->setGrabbableNow(true);
     m_tavish->computeInteraction(itemRef, DRCInteract_Grab, false, false);
     EXPECT_EQ(state(), STATE_GRAB);
 }

@@ -193,9 +193,10 @@ TEST_F(LocalNotificationFlow, AFactWhoseDateDoesNotReadIsSkippedAndTheOthersKeep
     EXPECT_EQ(LocalNotifications::getPendingCount(), 0u);
 }
 
-// The game reaches the SDK only through the notification module: without
-// it, and with an empty fact list, nothing is scheduled.
-TEST_F(LocalNotificationFlow, NothingIsScheduledWithoutTheNotificationModuleOrWithoutFacts)
+// An empty fact list schedules nothing. The handles reach the SDK whether a
+// notification module exists or not: the module only registers the
+// application for notifications.
+TEST_F(LocalNotificationFlow, NothingIsScheduledWithoutFactsAndTheSDKIsReachedWithoutTheModule)
 {
     addText(1, "Independence");
     LKF_PushLocalNotification_Manager manager;
@@ -207,14 +208,22 @@ TEST_F(LocalNotificationFlow, NothingIsScheduledWithoutTheNotificationModuleOrWi
         system.setBackground();
         EXPECT_EQ(LocalNotifications::getPendingCount(), 1u);
     }
-    EXPECT_EQ(online::liveLocalNotificationSDK(), nullptr);
+    EXPECT_NE(online::liveLocalNotificationSDK(), nullptr);
     system.setBackground();
-    EXPECT_EQ(LocalNotifications::getScheduleCallCount(), 1u);
-    system.setForeground(); // no SDK to cancel through
-    EXPECT_EQ(LocalNotifications::getPendingCount(), 1u);
-    online::NotificationModule module;
+    EXPECT_EQ(LocalNotifications::getScheduleCallCount(), 2u);
+    EXPECT_EQ(LocalNotifications::getPendingCount(), 2u);
     system.setForeground();
     EXPECT_EQ(LocalNotifications::getPendingCount(), 0u);
+    EXPECT_EQ(LocalNotifications::getCancelAllCallCount(), 1u);
+
+    // A handle made with no module holds an SDK notification of its own.
+    online::LocalNotification notification;
+    EXPECT_NE(notification.getNotification(), nullptr);
+    notification.setFireTime(60);
+    notification.schedule();
+    EXPECT_EQ(LocalNotifications::getScheduleCallCount(), 3u);
+    online::LocalNotification::cancelAll();
+    EXPECT_EQ(LocalNotifications::getCancelAllCallCount(), 2u);
 }
 
 TEST(LocalNotificationDates, FactsAreDatedThisYearUntilTheirDayHasPassed)

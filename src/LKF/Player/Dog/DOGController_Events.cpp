@@ -82,6 +82,10 @@ void DOGController::onEvent(Event* event)
     {
         m_crawlDanger = false;
         m_crawl = false;
+        // The actor has handled the teleport before its listeners hear it: an
+        // applied teleport has already put it at the event's depth, so the
+        // dog works at that depth plus its own; a teleport the actor does not
+        // apply leaves the depth it had, which the dog's depth is added to.
         const f32 depth = m_actor->getDepth() + m_dogDepth;
         m_actor->setPos(Vec3d(teleport->getPosition().x, teleport->getPosition().y, depth));
         SetActivity(DOG_Activity_Roaming);

@@ -73,7 +73,10 @@ bool hasOptions(const LKF_InteractiveGenComponent& interactive, u32 bits)
     return (interactive.getFlags() & bits) == bits;
 }
 
-// The four corners of the box, clockwise for a y-up frame.
+// The four corners of the box, clockwise for a y-up frame. A left-facing
+// dog's box is mirrored first and then listed in the same order: mirroring
+// the corners themselves would wind them the other way, and a polygon wound
+// that way has no inside for the contact tests.
 void setBoxPoints(PhysShapePolygon& shape, const Vec2d& min, const Vec2d& max)
 {
     const Vec2d points[4] = {Vec2d(min.x, min.y), Vec2d(min.x, max.y), Vec2d(max.x, max.y), Vec2d(max.x, min.y)};

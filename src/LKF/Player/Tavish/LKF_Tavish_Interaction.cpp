@@ -737,6 +737,9 @@ void LKF_Tavish::computeInteraction(ActorRef target, DRCInteractType kind, bool,
     {
         if (!(touching || forced))
             return;
+        // A forced grab skips the interaction choice's checks, not this one.
+        if (interactive != nullptr && !interactive->isGrabbableNow())
+            return;
         Actor* carried = m_carriedItem.getActor();
         const DOGController* dog = LKF_Tavish::getDogController();
         const bool dogHoldsTarget = dog != nullptr && dog->hasItemInMouth() && dog->getItemInMouth() == target;

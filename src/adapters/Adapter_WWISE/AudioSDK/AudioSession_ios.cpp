@@ -11,9 +11,11 @@ bool AudioSession_ios::ms_following = false;
 
 namespace
 {
-void onRouteChange(void*, i32 reason, bool headphones)
+// A route change only says where the sound goes now: it feeds the headphones
+// flag and is no session event, so a recording carries on across it.
+void onRouteChange(void*, i32, bool headphones)
 {
-    AudioSession_ios::s_onSessionEvent(reason, headphones);
+    AudioSession_ios::ms_headPhonesPlugged = headphones;
 }
 } // namespace
 

@@ -4,12 +4,10 @@
 
 // The audio session as the voice tools and the sound adapter see it: a
 // registry of session listeners (at most 15) told of each session event, and
-// whether headphones are plugged. Session events are the platform's audio
-// route changes, by reason (see platform/media/AudioSession.h): a new or
-// lost device (1, 2) changes the headphones flag, the other reasons (3 the
-// category changed, 4 an override, 6 wake from sleep, 7 no route suits the
-// category, 8 the route's configuration changed) tell that the route was
-// rebuilt under a running recording. All static; main thread only.
+// whether headphones are plugged. The platform's audio route changes (see
+// platform/media/AudioSession.h) only feed the headphones flag; nothing in
+// the program raises session events, so listeners hear only what
+// s_onSessionEvent is given. All static; main thread only.
 
 namespace ZOR::AudioSDK
 {
@@ -29,7 +27,8 @@ public:
     static void s_unregisterListener(Listener listener, void* cookie);
     static u32 s_getListenerCount() { return ms_listenerCount; }
 
-    // Follows the platform's route changes (idempotent), or stops following.
+    // Follows the platform's route changes into the headphones flag
+    // (idempotent), or stops following.
     static void s_followRouteChanges();
     static void s_stopFollowingRouteChanges();
     // A session event: the headphones flag takes the route's, then every

@@ -35,9 +35,6 @@ public:
     void scheduleLocal(msdk_LocalNotification* notification) override { Notification_ScheduleLocal(notification); }
     void cancelAllLocals() override { Notification_CancelAllLocals(); }
 };
-
-// Notification modules alive (main thread only).
-u32 s_liveModules = 0;
 } // namespace
 
 LocalNotificationSDK& NotificationModule::sdkLocalNotifications()
@@ -46,20 +43,13 @@ LocalNotificationSDK& NotificationModule::sdkLocalNotifications()
     return calls;
 }
 
-NotificationModule::NotificationModule(Module* parent) : NotificationModuleGenerated(parent)
-{
-    ++s_liveModules;
-}
+NotificationModule::NotificationModule(Module* parent) : NotificationModuleGenerated(parent) {}
 
-NotificationModule::~NotificationModule()
-{
-    if (s_liveModules > 0)
-        --s_liveModules;
-}
+NotificationModule::~NotificationModule() = default;
 
-LocalNotificationSDK* NotificationModule::liveLocalNotifications()
+LocalNotificationSDK* NotificationModule::localNotifications()
 {
-    return s_liveModules > 0 ? &sdkLocalNotifications() : nullptr;
+    return &sdkLocalNotifications();
 }
 
 void NotificationModule::init()

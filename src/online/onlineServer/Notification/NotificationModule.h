@@ -5,9 +5,10 @@
 #include "engine/online/Module.h"
 
 // The notification module registers the application for notifications with
-// the mobile SDK when the module tree starts. While it exists it installs the
-// SDK's local-notification calls, through which the game's LocalNotification
-// handles (engine/online/LocalNotification.h) reach the SDK.
+// the mobile SDK when the module tree starts. The online layer also installs
+// the SDK's local-notification calls, through which the game's
+// LocalNotification handles (engine/online/LocalNotification.h) reach the
+// SDK directly, with or without a module.
 
 namespace ZOR::online
 {
@@ -21,8 +22,6 @@ public:
 class NotificationModule : public NotificationModuleGenerated
 {
 public:
-    // The SDK's local-notification calls are the service of
-    // OnlineModuleHooks while any notification module exists.
     explicit NotificationModule(Module* parent = nullptr);
     ~NotificationModule() override;
 
@@ -33,7 +32,7 @@ public:
 
     // The SDK's local-notification calls (one object for the process).
     static LocalNotificationSDK& sdkLocalNotifications();
-    // Those calls while a notification module exists, else null.
-    static LocalNotificationSDK* liveLocalNotifications();
+    // Those calls, as the service entry of OnlineModuleHooks hands them out.
+    static LocalNotificationSDK* localNotifications();
 };
 } // namespace ZOR::online
