@@ -810,7 +810,8 @@ TEST(HTTPResponseHandlerStop, AnAbortLeavesTheConnectionToItsOwner)
 
 // A stop between the two steps of storing an answer leaves a new body beside
 // the old headers: that pair is no stored copy. It is not revalidated with
-// the old ETag, and not served when the origin is gone.
+// the old ETag, and not served when the origin is gone; each refusal is told
+// in a line naming the address.
 TEST_F(HTTPProxyTest, ABodyIsNeverServedWithTheHeadersOfAnotherAnswer)
 {
     auto origin = std::make_unique<LoopbackHttpServer>();
@@ -826,16 +827,20 @@ TEST_F(HTTPProxyTest, ABodyIsNeverServedWithTheHeadersOfAnotherAnswer)
         std::ofstream(ProxyHttpRequest::storagePathForURL(url), std::ios::binary | std::ios::trunc)
             << "version two, of another answer";
     };
+    const std::string refusal = "[Proxy] the stored copy of '" + url + "' does not match its digest: not used";
+    ZOR::Test::LogLineCapture log;
     breakThePair();
     const std::string fresh = proxyTestGet(url);
     EXPECT_EQ(proxyTestBody(fresh), "version one");
     EXPECT_EQ(origin->lastReceived().find("If-None-Match"), std::string::npos) << origin->lastReceived();
+    EXPECT_EQ(log.count(refusal, LogLevel::Warning), 1u) << log.lines;
 
     breakThePair();
     origin.reset();
     const std::string offline = proxyTestGet(url);
     EXPECT_EQ(proxyTestStatus(offline), "504") << offline;
     EXPECT_EQ(offline.find("version two"), std::string::npos);
+    EXPECT_EQ(log.count(refusal, LogLevel::Warning), 2u) << log.lines;
 }
 
 // Six clients fetch one address at once and the origin gives each another

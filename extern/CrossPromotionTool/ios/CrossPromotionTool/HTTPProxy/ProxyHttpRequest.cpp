@@ -866,7 +866,10 @@ bool ProxyHttpRequest::run(Listener* listener)
         std::lock_guard<std::mutex> lock(proxyHttpRequestEntryLock(md5Hex(url)));
         ProxyHttpRequestStoredHead head;
         std::string bodyPath;
-        m_haveCachedCopy = proxyHttpRequestFindEntry(url, head, bodyPath);
+        bool refused = false;
+        m_haveCachedCopy = proxyHttpRequestFindEntry(url, head, bodyPath, std::string(), &refused);
+        if (refused)
+            ZOR_LOG_WARNING("[Proxy] the stored copy of '%s' does not match its digest: not used", url.c_str());
         cachedHeaders = std::move(head.headers);
     }
     else
