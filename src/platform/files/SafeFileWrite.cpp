@@ -1,18 +1,16 @@
 #include "platform/files/SafeFileWrite.h"
 
 #include "core/log/Log.h"
+#include "platform/files/FileClaim.h"
 #include "platform/files/PathText.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <mutex>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace ZOR
 {
@@ -23,58 +21,6 @@ namespace
 std::atomic<u32> g_injected{static_cast<u32>(Step::None)};
 BoundaryObserver g_observer = nullptr;
 void* g_observerUser = nullptr;
-
-// The temporary files this process is writing, by their identity on the
-// disk (a path may be spelt in more than one way): the sweep of a start
-// leaves them to their writes. A write creates its file and claims it under
-// the lock, so that no sweep runs in between.
-struct FileIdentity
-{
-    dev_t device;
-    ino_t inode;
-    bool operator==(const FileIdentity& other) const { return device == other.device && inode == other.inode; }
-};
-std::mutex g_claimsLock;
-std::vector<FileIdentity> g_claimed;
-
-class TemporaryClaim
-{
-public:
-    TemporaryClaim() = default;
-    ~TemporaryClaim()
-    {
-        if (!m_claimed)
-            return;
-        std::lock_guard<std::mutex> lock(g_claimsLock);
-        const auto found = std::find(g_claimed.begin(), g_claimed.end(), m_identity);
-        if (found != g_claimed.end())
-            g_claimed.erase(found);
-    }
-    TemporaryClaim(const TemporaryClaim&) = delete;
-    TemporaryClaim& operator=(const TemporaryClaim&) = delete;
-
-    // Creates (or empties) the file for writing and claims it; -1 (errno
-    // set) when it cannot be opened.
-    int open(const std::string& path)
-    {
-        std::lock_guard<std::mutex> lock(g_claimsLock);
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-        struct stat info
-        {
-        };
-        if (fd >= 0 && ::fstat(fd, &info) == 0)
-        {
-            m_identity = FileIdentity{info.st_dev, info.st_ino};
-            g_claimed.push_back(m_identity);
-            m_claimed = true;
-        }
-        return fd;
-    }
-
-private:
-    FileIdentity m_identity{};
-    bool m_claimed = false;
-};
 
 void reach(Boundary boundary, u32 piece)
 {
@@ -155,10 +101,15 @@ bool write(const char* path, const Piece* pieces, u32 count)
     const std::string finalPath(path);
     const std::string tempPath = finalPath + TemporarySuffix;
     const std::string shownPath = PathText::forLog(finalPath.c_str());
-    TemporaryClaim claim;
+    // The temporary file is claimed from its creation to its rename, so that
+    // the sweep of a start (of this process or of another game on the same
+    // folder) leaves it to this write.
+    FileClaim claim;
 
     errno = EIO;
-    const int fd = failsAt(Step::Open, injected) ? -1 : claim.open(tempPath);
+    const int fd = failsAt(Step::Open, injected) || !claim.create(tempPath, FileClaim::Mode::TakeOver)
+                       ? -1
+                       : ::fcntl(claim.descriptor(), F_DUPFD_CLOEXEC, 0);
     if (fd < 0)
     {
         const int openErrno = errno;
@@ -242,17 +193,11 @@ bool removeLeftTemporary(const char* path)
     if (!path || !path[0])
         return false;
     const std::string tempPath = std::string(path) + TemporarySuffix;
-    // Held through the removal, so that no write of this process starts on
-    // the file in between.
-    std::lock_guard<std::mutex> lock(g_claimsLock);
-    struct stat info
-    {
-    };
-    if (::lstat(tempPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
-        std::find(g_claimed.begin(), g_claimed.end(), FileIdentity{info.st_dev, info.st_ino}) != g_claimed.end())
+    const FileClaim::Sweep swept = FileClaim::removeUnclaimed(tempPath);
+    if (swept == FileClaim::Sweep::Kept)
         return false;
     const std::string shown = PathText::forLog(tempPath.c_str());
-    if (::unlink(tempPath.c_str()) != 0)
+    if (swept == FileClaim::Sweep::Failed)
     {
         ZOR_LOG_WARNING("[SafeFileWrite] cannot remove %s: %s", shown.c_str(), std::strerror(errno));
         return false;

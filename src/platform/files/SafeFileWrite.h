@@ -41,9 +41,10 @@ constexpr const char* TemporarySuffix = ".tmp";
 [[nodiscard]] bool write(const char* path, const Piece* pieces, u32 count);
 
 // Removes the temporary file that a write of 'path' left (the path followed
-// by the suffix) when it is a regular file that no write of this process is
-// making; links and folders of that name are left alone, and so is the file
-// at the path itself. True when one was removed.
+// by the suffix) when it is a regular file that no write is making, in this
+// process or in another (a write claims its temporary file, see FileClaim);
+// links and folders of that name are left alone, and so is the file at the
+// path itself. True when one was removed.
 bool removeLeftTemporary(const char* path);
 
 // The next write fails at this step (None clears it); used once.

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -431,6 +433,87 @@ TEST_F(SavegameIOS, ATemporaryFileBeingWrittenIsNotRemoved)
     EXPECT_EQ(code, 0u);
     EXPECT_EQ(readFile(documents + "LKF_0.sav").size(), 282u);
     EXPECT_FALSE(fs::exists(documents + "LKF_0.sav.tmp"));
+}
+
+// Another game started on the same home while this one saves (another
+// process, held half-way through its write) removes only what stopped writes
+// left: the temporary file of the write under way stays, and that save goes
+// through whole; the temporary file of a writer killed there goes, and the
+// previous save stays.
+TEST_F(SavegameIOS, AnotherGameStartedMeanwhileSparesASaveUnderWayOnly)
+{
+    struct Case
+    {
+        bool killed;
+        const char* what;
+    };
+    const Case cases[] = {{false, "the writer goes on"}, {true, "the writer is killed half-way"}};
+    ASSERT_EQ(save("LKF_0", {1, 2, 3}), 0u);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const Bytes previous = readFile(documents + "LKF_0.sav");
+        int halfWay[2] = {-1, -1};
+        int goOn[2] = {-1, -1};
+        ASSERT_EQ(pipe(halfWay), 0);
+        ASSERT_EQ(pipe(goOn), 0);
+        const pid_t writer = fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0)
+        {
+            struct Hold
+            {
+                int told;
+                int wait;
+                bool held;
+            } hold{halfWay[1], goOn[0], false};
+            SafeFileWrite::setBoundaryObserver(
+                [](SafeFileWrite::Boundary boundary, u32, void* user)
+                {
+                    auto& held = *static_cast<Hold*>(user);
+                    if (boundary != SafeFileWrite::Boundary::PieceWritten || held.held)
+                        return;
+                    held.held = true;
+                    char byte = 1;
+                    if (::write(held.told, &byte, 1) != 1 || ::read(held.wait, &byte, 1) != 1)
+                        _exit(100);
+                },
+                &hold);
+            _exit(static_cast<int>(save("LKF_0", {9, 9, 9, 9})));
+        }
+        close(halfWay[1]);
+        close(goOn[0]);
+        char byte = 0;
+        ASSERT_EQ(read(halfWay[0], &byte, 1), 1);
+        int status = 0;
+        if (c.killed)
+        {
+            kill(writer, SIGKILL);
+            ASSERT_EQ(waitpid(writer, &status, 0), writer);
+        }
+        Adapter_Savegame_iOS other;
+        other.setCurrentVersionWord(30);
+        other.init();
+        EXPECT_EQ(fs::exists(documents + "LKF_0.sav.tmp"), !c.killed);
+        if (!c.killed)
+        {
+            EXPECT_EQ(::write(goOn[1], &byte, 1), 1);
+            ASSERT_EQ(waitpid(writer, &status, 0), writer);
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+        }
+        close(halfWay[0]);
+        close(goOn[1]);
+        const Bytes now = readFile(documents + "LKF_0.sav");
+        if (c.killed)
+            EXPECT_EQ(now, previous);
+        else
+        {
+            ASSERT_EQ(now.size(), 284u);
+            EXPECT_EQ(Bytes(now.begin() + 280, now.end()), (Bytes{9, 9, 9, 9}));
+        }
+        EXPECT_FALSE(fs::exists(documents + "LKF_0.sav.tmp"));
+    }
 }
 
 TEST_F(SavegameIOS, CloudSavesNeedTheContainerAndAreCheckedBeforeReading)

@@ -15,7 +15,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -25,6 +27,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace ZOR;
 
@@ -805,7 +810,8 @@ TEST(HTTPResponseHandlerStop, AnAbortLeavesTheConnectionToItsOwner)
 
 // A stop between the two steps of storing an answer leaves a new body beside
 // the old headers: that pair is no stored copy. It is not revalidated with
-// the old ETag, and not served when the origin is gone.
+// the old ETag, and not served when the origin is gone; each refusal is told
+// in a line naming the address.
 TEST_F(HTTPProxyTest, ABodyIsNeverServedWithTheHeadersOfAnotherAnswer)
 {
     auto origin = std::make_unique<LoopbackHttpServer>();
@@ -821,16 +827,20 @@ TEST_F(HTTPProxyTest, ABodyIsNeverServedWithTheHeadersOfAnotherAnswer)
         std::ofstream(ProxyHttpRequest::storagePathForURL(url), std::ios::binary | std::ios::trunc)
             << "version two, of another answer";
     };
+    const std::string refusal = "[Proxy] the stored copy of '" + url + "' does not match its digest: not used";
+    ZOR::Test::LogLineCapture log;
     breakThePair();
     const std::string fresh = proxyTestGet(url);
     EXPECT_EQ(proxyTestBody(fresh), "version one");
     EXPECT_EQ(origin->lastReceived().find("If-None-Match"), std::string::npos) << origin->lastReceived();
+    EXPECT_EQ(log.count(refusal, LogLevel::Warning), 1u) << log.lines;
 
     breakThePair();
     origin.reset();
     const std::string offline = proxyTestGet(url);
     EXPECT_EQ(proxyTestStatus(offline), "504") << offline;
     EXPECT_EQ(offline.find("version two"), std::string::npos);
+    EXPECT_EQ(log.count(refusal, LogLevel::Warning), 2u) << log.lines;
 }
 
 // Six clients fetch one address at once and the origin gives each another
@@ -1072,4 +1082,218 @@ TEST_F(HTTPProxyTest, AStopWhileARequestIsSetUpCancelsItAtOnce)
     EXPECT_LT(took, 1000);
     EXPECT_EQ(origin.requests(), 0);
     EXPECT_EQ(answer, "");
+}
+
+namespace
+{
+constexpr const char* kProxyTestOtherHomeVariable = "ZOR_PROXY_TEST_OTHER_HOME";
+
+// An origin that answers every request with one HTML page in two halves: the
+// head and the first half at once, the rest once released (or after ten
+// seconds).
+class HalfWayOrigin
+{
+public:
+    explicit HalfWayOrigin(std::string page) : m_page(std::move(page))
+    {
+        m_socket = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        if (bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 && listen(m_socket, 8) == 0 &&
+            getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            m_port = ntohs(address.sin_port);
+        m_accepting = std::thread([this] { accept(); });
+    }
+    ~HalfWayOrigin()
+    {
+        m_stopping = true;
+        m_accepting.join();
+        close(m_socket);
+    }
+    HalfWayOrigin(const HalfWayOrigin&) = delete;
+    HalfWayOrigin& operator=(const HalfWayOrigin&) = delete;
+
+    std::string url(const char* path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
+    void release() { m_released = true; }
+
+private:
+    void accept()
+    {
+        std::vector<std::thread> served;
+        while (!m_stopping)
+        {
+            pollfd p{m_socket, POLLIN, 0};
+            if (poll(&p, 1, 20) != 1)
+                continue;
+            const int client = accept4(m_socket, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client >= 0)
+                served.emplace_back([this, client] { serve(client); });
+        }
+        for (std::thread& thread : served)
+            thread.join();
+    }
+    void serve(int client)
+    {
+        // The whole request is read (head and declared body) before the
+        // answer, so that closing never resets the connection.
+        std::string request;
+        char buffer[4096];
+        size_t headEnd = std::string::npos;
+        size_t bodyLength = 0;
+        for (;;)
+        {
+            if (headEnd == std::string::npos && (headEnd = request.find("\r\n\r\n")) != std::string::npos)
+            {
+                std::string lower = request.substr(0, headEnd);
+                std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) { return std::tolower(c); });
+                const size_t field = lower.find("\r\ncontent-length:");
+                if (field != std::string::npos)
+                    bodyLength = std::strtoul(lower.c_str() + field + 17, nullptr, 10);
+            }
+            if (headEnd != std::string::npos && request.size() >= headEnd + 4 + bodyLength)
+                break;
+            const ssize_t got = recv(client, buffer, sizeof(buffer), 0);
+            if (got <= 0)
+                break;
+            request.append(buffer, static_cast<size_t>(got));
+        }
+        const size_t half = m_page.size() / 2;
+        const std::string first =
+            "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " + std::to_string(m_page.size()) +
+            "\r\nConnection: close\r\n\r\n" + m_page.substr(0, half);
+        send(client, first.data(), first.size(), MSG_NOSIGNAL);
+        for (int i = 0; i < 1000 && !m_released && !m_stopping; ++i)
+            usleep(10000);
+        send(client, m_page.data() + half, m_page.size() - half, MSG_NOSIGNAL);
+        close(client);
+    }
+
+    std::string m_page;
+    int m_socket = -1;
+    int m_port = 0;
+    std::atomic<bool> m_released{false};
+    std::atomic<bool> m_stopping{false};
+    std::thread m_accepting;
+};
+
+// The partial files with some bytes in them: those of the download cache
+// ("<digest>.body.part7") and the temporary ones ("<digest>.part3").
+std::vector<std::string> proxyTestPartialFiles()
+{
+    std::vector<std::string> found;
+    const std::pair<std::string, const char*> places[] = {{ProxyHttpRequest::getCacheFolder(), ".body.part"},
+                                                          {LocalWebCache::getCachesDirectory(), ".part"}};
+    for (const auto& [folder, kind] : places)
+    {
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
+            if (entry.is_regular_file(ignored) && entry.path().filename().string().find(kind) != std::string::npos &&
+                entry.file_size(ignored) > 0)
+                found.push_back(entry.path().string());
+    }
+    return found;
+}
+} // namespace
+
+// The part of another proxy started on the same home, in a process of its
+// own: its start puts the cache folders in order (nothing in a normal run).
+TEST(ProxyStartedInAnotherProcess, PutsTheFoldersInOrder)
+{
+    const char* home = std::getenv(kProxyTestOtherHomeVariable);
+    if (home == nullptr)
+        return;
+    ShellPlatform::copyText(ShellPlatform::options().homeFolder, ShellOptions::kPathCapacity, home);
+    ProxyHttpRequest::setCacheFolder((std::string(home) + "cache").c_str());
+    ASSERT_TRUE(HTTPServer::sharedHTTPServer().start());
+    HTTPServer::sharedHTTPServer().stop();
+}
+
+// A POST and a GET of a page are half-way through their answers, their
+// partial files holding the first half:
+// - another proxy started on the same home leaves those files alone: both
+//   clients get the whole page, and the GET's is stored;
+// - when the files are removed under way there is no answer left to send:
+//   both get 504, nothing is stored, and a line tells why for each.
+TEST_F(HTTPProxyTest, AnswersUnderWayKeepTheirPartialFilesOrFailWithoutThem)
+{
+    struct Case
+    {
+        bool removed;
+        const char* path;
+        const char* what;
+    };
+    const Case cases[] = {{false, "/kept.html", "another proxy starts"},
+                          {true, "/cut.html", "the partial files are removed"}};
+    const std::string text(20000, 'p');
+    const std::string page = "<html><head><title>t</title></head><body><p>" + text + "</p></body></html>";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        HalfWayOrigin origin(page);
+        const std::string url = origin.url(c.path);
+        const std::string target = "/?url=" + ContentParser::escapeURL(url);
+        ZOR::Test::LogLineCapture log;
+        std::string got;
+        std::string posted;
+        std::thread getter([&got, &url] { got = proxyTestGet(url); });
+        std::thread poster(
+            [&posted, &target] {
+                posted = proxyTestExchange("POST " + target +
+                                           " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 4\r\n\r\nform");
+            });
+        std::vector<std::string> partials;
+        for (int i = 0; i < 500 && partials.size() < 2; ++i)
+        {
+            usleep(10000);
+            partials = proxyTestPartialFiles();
+        }
+        EXPECT_EQ(partials.size(), 2u);
+        if (c.removed)
+        {
+            for (const std::string& partial : partials)
+                std::filesystem::remove(partial);
+        }
+        else
+        {
+            const pid_t other = fork();
+            if (other == 0)
+            {
+                setenv(kProxyTestOtherHomeVariable, m_home.path().c_str(), 1);
+                execl("/proc/self/exe", "test_mobile", "--gtest_filter=ProxyStartedInAnotherProcess.*",
+                      static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            int status = -1;
+            EXPECT_TRUE(other > 0 && waitpid(other, &status, 0) == other && WIFEXITED(status) &&
+                        WEXITSTATUS(status) == 0)
+                << status;
+            for (const std::string& partial : partials)
+                EXPECT_TRUE(std::filesystem::exists(partial)) << partial;
+        }
+        origin.release();
+        getter.join();
+        poster.join();
+        for (const std::string* answer : {&got, &posted})
+        {
+            if (c.removed)
+            {
+                EXPECT_EQ(proxyTestStatus(*answer), "504") << answer->substr(0, 200);
+                continue;
+            }
+            const std::string body = proxyTestBody(*answer);
+            EXPECT_EQ(proxyTestStatus(*answer), "200") << answer->substr(0, 200);
+            EXPECT_NE(body.find(text), std::string::npos) << answer->substr(0, 200);
+            EXPECT_EQ(proxyTestHeader(*answer, "Content-Length"), std::to_string(body.size()));
+        }
+        i32 status = 0;
+        HTTPHeaderList headers;
+        std::string stored;
+        EXPECT_EQ(ProxyHttpRequest::readCacheEntry(url, status, headers, stored), !c.removed);
+        EXPECT_EQ(stored.find(text) != std::string::npos, !c.removed);
+        EXPECT_EQ(log.count("failed to load because 'the download file cannot be read back whole'", LogLevel::Warning),
+                  c.removed ? 2u : 0u)
+            << log.lines;
+    }
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -128,6 +129,7 @@ struct ProxyHttpRequestCallbacks
                 request.m_file = std::fopen(request.downloadPath.c_str(), "wb");
             if (!request.m_file || std::fwrite(data, 1, length, static_cast<FILE*>(request.m_file)) != length)
                 return 0;
+            request.m_downloadBytes += length;
         }
         else
             request.rawData.append(data, length);
@@ -436,45 +438,40 @@ std::mutex& proxyHttpRequestEntryLock(const std::string& stem)
     return g_proxyHttpRequestEntryLocks[std::hash<std::string>{}(stem) % std::size(g_proxyHttpRequestEntryLocks)];
 }
 
-// The partial files requests of this process are writing (never removed by
-// the recovery), and the folders already recovered.
-std::mutex g_proxyHttpRequestClaimLock;
-std::multiset<std::string> g_proxyHttpRequestClaimed;
+// The folders already recovered.
 std::set<std::string> g_proxyHttpRequestRecoveredFolders;
 std::atomic<int> g_proxyHttpRequestCommitStop{0};
 std::atomic<u64> g_proxyHttpRequestPartCounter{0};
 
-void proxyHttpRequestClaim(const std::string& path)
+// Makes and claims a new partial file ("<digest>.body.part7"). A file of the
+// name that is there already (another process's, whose numbers run on their
+// own, or a stopped run's) is left alone: the name then takes another number.
+bool proxyHttpRequestClaimNew(FileClaim& claim, std::string& path)
 {
-    std::lock_guard<std::mutex> lock(g_proxyHttpRequestClaimLock);
-    g_proxyHttpRequestClaimed.insert(path);
-}
-
-void proxyHttpRequestUnclaim(const std::string& path)
-{
-    std::lock_guard<std::mutex> lock(g_proxyHttpRequestClaimLock);
-    const auto at = g_proxyHttpRequestClaimed.find(path);
-    if (at != g_proxyHttpRequestClaimed.end())
-        g_proxyHttpRequestClaimed.erase(at);
-}
-
-// Removes a partial file unless a request claims it (a request claims its
-// file before making it, so none is removed from under its request).
-bool proxyHttpRequestRemoveUnclaimed(const std::string& path)
-{
-    std::lock_guard<std::mutex> lock(g_proxyHttpRequestClaimLock);
-    std::error_code ignored;
-    return g_proxyHttpRequestClaimed.count(path) == 0 && std::filesystem::remove(path, ignored);
+    for (int attempt = 0; attempt < 16; ++attempt)
+    {
+        if (claim.create(path, FileClaim::Mode::New))
+            return true;
+        if (errno != EEXIST && errno != EWOULDBLOCK)
+            return false;
+        path =
+            path.substr(0, path.find_last_not_of("0123456789") + 1) + std::to_string(++g_proxyHttpRequestPartCounter);
+    }
+    return false;
 }
 
 // The header file written aside during a commit, claimed while it exists.
 struct ProxyHttpRequestAsideFile
 {
-    explicit ProxyHttpRequestAsideFile(std::string file) : path(std::move(file)) { proxyHttpRequestClaim(path); }
-    ~ProxyHttpRequestAsideFile() { proxyHttpRequestUnclaim(path); }
+    explicit ProxyHttpRequestAsideFile(std::string file) : path(std::move(file))
+    {
+        claimed = proxyHttpRequestClaimNew(claim, path);
+    }
     ProxyHttpRequestAsideFile(const ProxyHttpRequestAsideFile&) = delete;
     ProxyHttpRequestAsideFile& operator=(const ProxyHttpRequestAsideFile&) = delete;
+    FileClaim claim;
     std::string path;
+    bool claimed = false;
 };
 
 // The first line of a header file, "status length digest", and its fields.
@@ -584,17 +581,24 @@ namespace
 // The stored copy of the URL when its body matches its header file: the
 // stored body, or the one a stopped commit left beside it (the entry's lock
 // held). Its path is given; the body is copied to 'copyPath' when one is
-// given.
+// given. 'refused' tells a header file that no body matches.
 bool proxyHttpRequestFindEntry(const std::string& url, ProxyHttpRequestStoredHead& head, std::string& bodyPath,
-                               const std::string& copyPath = std::string())
+                               const std::string& copyPath = std::string(), bool* refused = nullptr)
 {
     if (!proxyHttpRequestReadHead(ProxyHttpRequest::headerPathForURL(url), head))
         return false;
+    if (refused)
+        *refused = true;
     bodyPath = ProxyHttpRequest::storagePathForURL(url);
-    if (proxyHttpRequestBodyMatches(bodyPath, head, copyPath))
-        return true;
-    bodyPath = proxyHttpRequestNextPath(bodyPath);
-    return proxyHttpRequestBodyMatches(bodyPath, head, copyPath);
+    bool found = proxyHttpRequestBodyMatches(bodyPath, head, copyPath);
+    if (!found)
+    {
+        bodyPath = proxyHttpRequestNextPath(bodyPath);
+        found = proxyHttpRequestBodyMatches(bodyPath, head, copyPath);
+    }
+    if (refused)
+        *refused = !found;
+    return found;
 }
 } // namespace
 
@@ -621,7 +625,7 @@ u32 ProxyHttpRequest::removePartialFiles(const std::string& folder, std::initial
     {
         std::string stem;
         if (proxyHttpRequestIsPartialSuffix(proxyHttpRequestEntrySuffix(name, stem), kinds))
-            removed += proxyHttpRequestRemoveUnclaimed(folder + "/" + name) ? 1 : 0;
+            removed += FileClaim::removeUnclaimed(folder + "/" + name) == FileClaim::Sweep::Removed ? 1 : 0;
     }
     return removed;
 }
@@ -659,15 +663,26 @@ ProxyHttpRequest::~ProxyHttpRequest()
     releaseDownloadFile(true);
 }
 
-void ProxyHttpRequest::claimDownloadFile()
+bool ProxyHttpRequest::claimDownloadFile()
 {
-    if (m_claimedPath == downloadPath)
-        return;
+    if (!m_claimedPath.empty() && m_claimedPath == downloadPath)
+        return true;
     releaseDownloadFile(false);
     if (downloadPath.empty())
-        return;
+        return true;
+    if (!proxyHttpRequestClaimNew(m_claim, downloadPath))
+        return false;
     m_claimedPath = downloadPath;
-    proxyHttpRequestClaim(m_claimedPath);
+    return true;
+}
+
+bool ProxyHttpRequest::downloadFileIsWhole() const
+{
+    if (downloadPath.empty())
+        return true;
+    std::error_code failed;
+    const auto size = std::filesystem::file_size(downloadPath, failed);
+    return !failed && size == m_downloadBytes;
 }
 
 void ProxyHttpRequest::releaseDownloadFile(bool remove)
@@ -679,7 +694,7 @@ void ProxyHttpRequest::releaseDownloadFile(bool remove)
         std::error_code ignored;
         std::filesystem::remove(m_claimedPath, ignored);
     }
-    proxyHttpRequestUnclaim(m_claimedPath);
+    m_claim.release();
     m_claimedPath.clear();
 }
 
@@ -697,6 +712,7 @@ bool ProxyHttpRequest::loadFromCache()
         ProxyHttpRequestStoredHead head;
         std::string bodyPath;
         loaded = proxyHttpRequestFindEntry(url, head, bodyPath, downloadPath);
+        m_downloadBytes = loaded ? head.length : 0;
         status = head.status;
         headers = std::move(head.headers);
     }
@@ -746,7 +762,7 @@ bool ProxyHttpRequest::commitToCache()
     {
         if (g_proxyHttpRequestCommitStop != step)
             return false;
-        proxyHttpRequestUnclaim(m_claimedPath);
+        m_claim.release();
         m_claimedPath.clear();
         return true;
     };
@@ -760,6 +776,8 @@ bool ProxyHttpRequest::commitToCache()
         head << field.first << ": " << field.second << "\n";
     // 1. The header file, written and synced aside.
     const ProxyHttpRequestAsideFile aside(headerPath + ".part" + std::to_string(++g_proxyHttpRequestPartCounter));
+    if (!aside.claimed)
+        return refused("the header file cannot be made");
     if (!proxyHttpRequestWriteSynced(aside.path, head.str()))
     {
         std::filesystem::remove(aside.path, failed);
@@ -830,7 +848,12 @@ bool ProxyHttpRequest::run(Listener* listener)
         if (!recovered)
             recoverCacheFolder();
     }
-    claimDownloadFile();
+    m_downloadBytes = 0;
+    if (!claimDownloadFile())
+    {
+        error = "the download file cannot be made";
+        return false;
+    }
     if (!isWebURL(url) || !CurlTransferTransport::isURLAllowed(url.c_str(), true))
     {
         error = "only https, or plain http to this device, is fetched";
@@ -843,7 +866,10 @@ bool ProxyHttpRequest::run(Listener* listener)
         std::lock_guard<std::mutex> lock(proxyHttpRequestEntryLock(md5Hex(url)));
         ProxyHttpRequestStoredHead head;
         std::string bodyPath;
-        m_haveCachedCopy = proxyHttpRequestFindEntry(url, head, bodyPath);
+        bool refused = false;
+        m_haveCachedCopy = proxyHttpRequestFindEntry(url, head, bodyPath, std::string(), &refused);
+        if (refused)
+            ZOR_LOG_WARNING("[Proxy] the stored copy of '%s' does not match its digest: not used", url.c_str());
         cachedHeaders = std::move(head.headers);
     }
     else

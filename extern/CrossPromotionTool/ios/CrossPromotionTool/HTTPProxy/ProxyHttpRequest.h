@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/types.h"
+#include "platform/files/FileClaim.h"
 
 #include <atomic>
 #include <initializer_list>
@@ -21,7 +22,10 @@
 // changed or when loading fails. Answers are written to a partial file while
 // they arrive; commitToCache() keeps them once the proxy has rewritten them.
 // A partial file goes with its request (or with the process: the next start
-// removes what a stopped process left).
+// removes what a stopped process left). A request claims its partial file
+// (FileClaim) from its making to its storing or removal, so that the start of
+// another proxy on the same folder leaves it alone; a name that another
+// process already holds is traded for one with another number.
 //
 // A stored entry is a body file and a header file whose first line is
 // "status length digest" of the body; a body that does not match its header
@@ -145,6 +149,11 @@ public:
     void cancel() { m_cancelled = true; }
     bool isCancelled() const { return m_cancelled; }
 
+    // Whether the download file holds every byte of the answer that arrived
+    // (or of the stored copy taken): it may have been cut or removed by
+    // someone else meanwhile. True when there is no download file.
+    bool downloadFileIsWhole() const;
+
     // Keeps a finished fresh answer in the cache: the body file becomes the
     // stored body and the headers are written beside it. False when it
     // could not be stored.
@@ -155,15 +164,15 @@ public:
     [[nodiscard]] static bool readCacheEntry(const std::string& url, i32& status, HTTPHeaderList& headers,
                                              std::string& body);
     // Puts the cache folder in order after a stopped process: partial files
-    // that no request of this process writes are removed, and a body that a
+    // that no request claims (of this process or another) are removed, and a body that a
     // stopped commit left beside its entry goes into place when it matches
     // the header file (and away when not). Run once per folder before the
     // first request, and by the proxy's start.
     static void recoverCacheFolder();
     // Removes from a folder the partial files a stopped run left: names of
     // 32 hexadecimal digits, one of the kinds and a number ("<digest>.part7"
-    // for the kind ".part") that no request of this process writes. Gives the
-    // number removed.
+    // for the kind ".part") that no request claims. Gives the number
+    // removed.
     static u32 removePartialFiles(const std::string& folder, std::initializer_list<const char*> kinds);
     // Makes commits stop after the given step (1: header file written aside,
     // 2: body put beside the stored one, 3: header file in place; 0: never),
@@ -172,8 +181,9 @@ public:
 
 private:
     [[nodiscard]] bool loadFromCache();
-    // The download file is this request's until it is stored or removed.
-    void claimDownloadFile();
+    // The download file is made and claimed by this request until it is
+    // stored or removed; false when it cannot be made.
+    [[nodiscard]] bool claimDownloadFile();
     void releaseDownloadFile(bool remove);
 
     std::atomic<bool> m_cancelled{false};
@@ -184,8 +194,10 @@ private:
     bool m_tooLarge = false;
     bool m_badHead = false;
     u64 m_received = 0;
+    u64 m_downloadBytes = 0; // what the download file must hold
     Listener* m_listener = nullptr;
     void* m_file = nullptr;
+    FileClaim m_claim;
     std::string m_claimedPath;
 
     friend struct ProxyHttpRequestCallbacks;

@@ -427,10 +427,29 @@ void ProxyRequestResponseHandler::requestReceivedData(ProxyHttpRequest&, const u
         static_cast<void>(sendData(bytes, length));
 }
 
+void ProxyRequestResponseHandler::failDownload(const char* why)
+{
+    std::error_code ignored;
+    std::filesystem::remove(m_realRequest->downloadPath, ignored);
+    if (FailureListener* listener = g_proxyHandlerFailureListener)
+        listener->notifyFailure();
+    if (!m_headersSent)
+        sendFailureResponse();
+    ZOR_LOG_WARNING("The url '%s' failed to load because '%s'", m_realRequest->url.c_str(), why);
+}
+
 void ProxyRequestResponseHandler::handleRequestFinished()
 {
     ProxyHttpRequest& request = *m_realRequest;
     const std::string type = responseContentType();
+    // The answer is read back from its download file: a file that does not
+    // hold every byte that arrived (cut, or removed by someone else) is no
+    // answer to send or store.
+    if (!request.downloadFileIsWhole())
+    {
+        failDownload("the download file cannot be read back whole");
+        return;
+    }
     // A copy from the cache was rewritten before it was stored: rewriting it
     // again would wrap its proxy addresses in proxy addresses.
     if (m_responseNeedsParsing && !request.fromCache)
@@ -463,8 +482,15 @@ void ProxyRequestResponseHandler::handleRequestFinished()
         bytes = request.rawData;
         if (!request.downloadPath.empty())
         {
+            std::error_code failed;
+            const auto size = std::filesystem::file_size(request.downloadPath, failed);
             std::ifstream in(request.downloadPath, std::ios::binary);
             bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            if (failed || !in.is_open() || in.bad() || bytes.size() != size)
+            {
+                failDownload("the download file cannot be read back whole");
+                return;
+            }
         }
     }
     // Only GET answers of the statuses that may be reused are stored.

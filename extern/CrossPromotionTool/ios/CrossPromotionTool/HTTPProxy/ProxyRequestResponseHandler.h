@@ -47,8 +47,8 @@ public:
     // URL and a number no other request of this run has ("<digest>.part7"),
     // so that requests of one URL at once do not share it.
     static std::string temporaryPathForRequest(const std::string& realURL);
-    // Removes the temporary files a stopped run left (none that a request of
-    // this process writes); run by the server's start.
+    // Removes the temporary files a stopped run left (none that a request
+    // claims, of this process or another); run by the server's start.
     static void removeStaleTemporaryFiles();
     static bool isHTMLType(const std::string& type);
     static bool isCSSType(const std::string& type);
@@ -79,6 +79,10 @@ public:
 private:
     void startRequest();
     void handleRequestFinished();
+    // A finished answer whose download file cannot be read back: the
+    // listener is told, the client gets 504 (unless its answer has begun),
+    // the file goes and nothing is stored.
+    void failDownload(const char* why);
     // The status line and headers; a length of the body to be sent replaces
     // Content-Length when given (negative: left as it is).
     [[nodiscard]] bool sendResponseHeaders(i64 contentLength);
