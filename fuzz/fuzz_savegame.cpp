@@ -18,6 +18,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace ZOR;
 using Fuzz::check;
@@ -92,8 +93,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool cut = size < 280;
     check((access((setup.documents + "FUZZ.sav").c_str(), F_OK) == 0) != cut);
     check(setup.saves->findBasenameAmongEnumerated(String8("FUZZ")) == (cut ? -1 : 0));
+    const vector<u8>& loaded = setup.saves->getLoadedData();
+    const std::vector<u8> before(loaded.begin(), loaded.end());
     const u32 local = setup.saves->startLoad(0, 0, String8("FUZZ"));
     check(cut ? local == 4 : (local == 0 || local == 5));
-    check(local == 0 || setup.saves->getLoadedData().size() == 0);
+    // A failed load leaves what an earlier load left.
+    check(local == 0 || std::vector<u8>(loaded.begin(), loaded.end()) == before);
     return 0;
 }

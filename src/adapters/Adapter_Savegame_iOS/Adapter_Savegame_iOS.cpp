@@ -309,12 +309,14 @@ u32 Adapter_Savegame_iOS::readSave(const String8& path, vector<u8>& out)
                       header.dataSize);
         return Result_Damaged;
     }
-    if (readAll(fd, data.data(), header.dataSize) != header.dataSize)
+    // From here the buffer holds this save's bytes, as many as were read.
+    const bool whole = readAll(fd, data.data(), header.dataSize) == header.dataSize;
+    out = static_cast<vector<u8>&&>(data);
+    if (!whole)
     {
         ZOR_LOG_ERROR("[Adapter_Savegame_iOS] %s: data cut short", PathText::forLog(path.cStr()).c_str());
         return Result_Damaged;
     }
-    out = static_cast<vector<u8>&&>(data);
     return Result_Done;
 }
 
@@ -328,9 +330,6 @@ u32 Adapter_Savegame_iOS::startLoad(u32 player, u32 slot, const String8& baseNam
         result = m_saves[static_cast<u32>(found)].unreadable;
     else if (found >= 0 && createSaveFilename(path, baseName, false))
         result = readSave(path, m_loadedData);
-    // What an earlier load left must not pass for this save.
-    if (result != Result_Done)
-        m_loadedData.clear();
     return result;
 }
 
@@ -377,6 +376,9 @@ u32 Adapter_Savegame_iOS::startSavegameEnumerationUpdate(u32 player)
     {
         const char* name = entry->d_name;
         const size_t length = std::strlen(name);
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+            continue;
+        ZOR_LOG_INFO("%s", PathText::forLog(name).c_str());
         // Only names ending in ".sav": a save being replaced has its
         // temporary file beside it ("X.sav" and a suffix), which is no save.
         if (!endsWithSaveExtension(name, length))
@@ -398,7 +400,6 @@ u32 Adapter_Savegame_iOS::startSavegameEnumerationUpdate(u32 player)
         };
         if (::fstatat(dirFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
             continue; // gone since the folder was read
-        ZOR_LOG_INFO("%s", PathText::forLog(name).c_str());
         if (S_ISREG(info.st_mode) && info.st_size < static_cast<off_t>(HeaderSize) && removeShortSave(path))
             continue;
         iOS_Savegame record;
@@ -508,7 +509,9 @@ bool Adapter_Savegame_iOS::getEnumeratedContent(u32 player, u32 index, String8& 
     name = save.fileName;
     displayName = save.header.displayName;
     // The game erases a slot by saving no data: such a slot holds nothing to
-    // load, so it is reported empty rather than as a save.
+    // load, so it is reported empty rather than as a save. Told as a save,
+    // an erased slot 0 would be loaded by the main menu at every start, read
+    // as 0 bytes and shown as a damaged save.
     isEmpty = save.unreadable == Result_Done && save.header.dataSize == 0;
     return true;
 }
@@ -535,12 +538,12 @@ void Adapter_Savegame_iOS::CheckiCloudAvailable()
         if (!m_cloudFolder.strstr("/Documents/"))
             m_cloudFolder += "/Documents/";
         system->retrieveiCloudExistingDocument();
-        ZOR_LOG_INFO("[Adapter_Savegame_iOS] iCloud Folder %s", PathText::forLog(m_cloudFolder.cStr()).c_str());
+        std::printf("iCloud Folder %s", m_cloudFolder.cStr());
     }
     else
     {
         m_cloudFolder.clear();
-        ZOR_LOG_INFO("[Adapter_Savegame_iOS] iCloud DEsactiver ");
+        std::fputs("iCloud DEsactiver ", stdout);
     }
 }
 

@@ -82,7 +82,8 @@ public:
     u32 startSave(u32 player, u32 slot, const String8& baseName, const String8& displayName, const void* data, u32 size,
                   bool flag, u32 reason) override;
     // Loads a listed save into the loaded data: 0, 4 (not listed or cannot be
-    // opened) or 5 (damaged); a failed load leaves no loaded data.
+    // opened) or 5 (damaged); a load that fails before the data is read
+    // leaves the loaded data as they were.
     u32 startLoad(u32 player, u32 slot, const String8& baseName) override;
     // Deletes nothing; 0.
     u32 startDelete(u32 player, u32 slot) override;

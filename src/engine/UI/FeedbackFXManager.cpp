@@ -341,7 +341,10 @@ void FeedbackFXManager::releaseFxTemplate(StringID name)
     if (entry->refCount == 0)
     {
         // Unbalanced: more releases than acquisitions. The count stays at 0
-        // so that the next acquisition loads the material again.
+        // so that the next acquisition loads the material again. Let below 0
+        // (acquire, release, release, acquire), the acquisition that brings
+        // it back to 0 would load nothing, and its user would draw with the
+        // material unloaded.
         ZOR_LOG_WARNING("feedback effects: FX template 0x%08X released with no user left", name.getId());
         return;
     }

@@ -196,8 +196,9 @@ TEST_F(SavegameIOS, ListedSavesLoadBackAndAnswerTheirCrc)
 
 // The listing changes no file. Every entry named like a save that is not a
 // readable save of this version is listed as unreadable, with something in
-// it (so the game tells the player), and loading it answers 4 or 5 without
-// leaving loaded data behind; entries not named like a save are not listed.
+// it (so the game tells the player), and loading it answers 4 or 5 and
+// leaves the loaded data as they were; entries not named like a save are not
+// listed.
 TEST_F(SavegameIOS, ListingDeletesOnlyCutHeadersAndListsEverySaveItCannotRead)
 {
     const Bytes good = saveFile(0x4201, "ok", 30, 1, 0.0, 2, {7, 8});
@@ -263,12 +264,13 @@ TEST_F(SavegameIOS, ListingDeletesOnlyCutHeadersAndListsEverySaveItCannotRead)
     {
         SCOPED_TRACE(c.name);
         const std::string base(c.name, std::strlen(c.name) - 4);
-        // What a good load left must not pass for the next save.
+        // None of these fails once its data are being read: what the good
+        // load left stays.
         ASSERT_EQ(saves.startLoad(0, 0, String8("GOOD")), 0u);
         EXPECT_EQ(saves.startLoad(0, 0, String8(base.c_str())), c.load);
         if (c.load != 0)
         {
-            EXPECT_TRUE(loaded().empty());
+            EXPECT_EQ(loaded(), (Bytes{7, 8}));
         }
         String8 name(base.c_str());
         String8 display;
@@ -350,17 +352,20 @@ TEST_F(SavegameIOS, LogLinesNameTheSaveFileWithSingleSlashes)
 {
     fs::create_directories(documents + "LKF_2.sav");
     writeFile(documents + "LKF_3.sav", Bytes(10, 1));
+    writeFile(documents + "notes.txt", Bytes(10, 1));
     std::vector<std::string> errors;
     {
         ZOR::Test::LogLineCapture capture(errors);
         EXPECT_EQ(save("LKF_2", {1}), 7u);
         saves.startSavegameEnumerationUpdate(0);
-        // The listing names the folder, then each entry it looks at.
+        // The listing names the folder, then each entry of it, a save or not.
         const std::vector<std::string> lines = capture.lineList();
         const auto heading = std::find(lines.begin(), lines.end(), "Content of " + home + "/Documents/:");
         ASSERT_NE(heading, lines.end());
-        for (const char* entry : {"LKF_2.sav", "LKF_3.sav"})
+        for (const char* entry : {"LKF_2.sav", "LKF_3.sav", "notes.txt"})
             EXPECT_NE(std::find(heading, lines.end(), entry), lines.end()) << entry;
+        for (const char* entry : {".", ".."})
+            EXPECT_EQ(std::find(heading, lines.end(), entry), lines.end()) << entry;
     }
     const std::string folder = home + "/Documents/";
     const std::string expected[] = {
@@ -518,7 +523,10 @@ TEST_F(SavegameIOS, AnotherGameStartedMeanwhileSparesASaveUnderWayOnly)
 
 TEST_F(SavegameIOS, CloudSavesNeedTheContainerAndAreCheckedBeforeReading)
 {
+    // The cloud check tells its answer on the standard output.
+    testing::internal::CaptureStdout();
     saves.init();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "iCloud DEsactiver ");
     EXPECT_FALSE(saves.isCloudAvailable());
     EXPECT_EQ(saves.startiCloudSave(0, 0, String8("LKF_1"), String8("Cloud"), "x", 1, false, 5), 6u);
     EXPECT_EQ(saves.getSaveReason(), 0xFFFFFFFFu);
@@ -528,7 +536,9 @@ TEST_F(SavegameIOS, CloudSavesNeedTheContainerAndAreCheckedBeforeReading)
 
     const std::string container = home + "/cloud";
     CloudContainer::setFolder(container.c_str());
+    testing::internal::CaptureStdout();
     saves.CheckiCloudAvailable();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "iCloud Folder " + container + "/Documents/");
     ASSERT_TRUE(saves.isCloudAvailable());
     EXPECT_STREQ(saves.getCloudFolder().cStr(), (container + "/Documents/").c_str());
     EXPECT_FALSE(saves.IsFileiCloudExist(String8("LKF_1")));
@@ -575,7 +585,9 @@ TEST_F(SavegameIOS, CloudSavesNeedTheContainerAndAreCheckedBeforeReading)
     EXPECT_EQ(saves.startiCloudLoad(0, 0, String8("TOOBIG")), 0u);
 
     CloudContainer::setFolder(nullptr);
+    testing::internal::CaptureStdout();
     saves.CheckiCloudAvailable();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "iCloud DEsactiver ");
     EXPECT_FALSE(saves.isCloudAvailable());
     EXPECT_TRUE(saves.getCloudFolder().isEmpty());
 }

@@ -8,6 +8,7 @@
 
 #include "engine/hooks/CameraGameplayHooks.h"
 #include <cmath>
+#include <limits>
 #include <string>
 
 using namespace ZOR;
@@ -314,6 +315,9 @@ CameraShake makeShake(const char* name, f32 duration, f32 blendIn, f32 blendOut)
     shake.setup();
     return shake;
 }
+
+constexpr f32 kNaN = std::numeric_limits<f32>::quiet_NaN();
+constexpr f32 kInf = std::numeric_limits<f32>::infinity();
 } // namespace
 
 TEST(CameraShakeCurves, SetupValidatesTimingAndTheEnvelopeShapesTheSine)
@@ -324,8 +328,15 @@ TEST(CameraShakeCurves, SetupValidatesTimingAndTheEnvelopeShapesTheSine)
         f32 blendIn;
         f32 blendOut;
         bool valid;
-    } const cases[] = {
-        {1.0f, 0.6f, 0.6f, false}, {1.0f, 0.5f, 0.5f, true}, {1.0f, -0.1f, 0.0f, false}, {2.0f, 0.0f, 0.0f, true}};
+    } const cases[] = {{1.0f, 0.6f, 0.6f, false},
+                       {1.0f, 0.5f, 0.5f, true},
+                       {1.0f, -0.1f, 0.0f, false},
+                       {2.0f, 0.0f, 0.0f, true},
+                       // Timings that are not finite numbers never set a shake up.
+                       {kNaN, 0.0f, 0.0f, false},
+                       {kInf, 0.0f, 0.0f, false},
+                       {1.0f, kNaN, 0.0f, false},
+                       {1.0f, 0.0f, kNaN, false}};
     for (const Case& c : cases)
         EXPECT_EQ(makeShake("s", c.duration, c.blendIn, c.blendOut).m_isValid, c.valid) << c.blendIn;
     CameraShake unnamed = makeShake("", 1.0f, 0.0f, 0.0f);
@@ -400,6 +411,36 @@ TEST_F(CameraControllerManagerTest, NamedShakesPlayOverTheBlendAndIgnoringBlocks
     m_manager->onEvent(&ignore);
     m_manager->onEvent(&start);
     EXPECT_EQ(m_manager->getShakeTimeLeft(), 1.0f);
+    m_manager->setShakeConfig(nullptr);
+}
+
+// A shake whose timing is not a finite number never moves the camera: one
+// marked valid by hand with a NaN duration plays nothing, and an infinite
+// duration (whose elapsed time would be inf - inf) is never set up.
+TEST_F(CameraControllerManagerTest, AShakeWithoutAFiniteDurationLeavesTheCameraWhereTheBlendPutsIt)
+{
+    CameraShake nan = makeShake("nan", 1.0f, 0.0f, 0.0f);
+    nan.m_duration = kNaN;
+    CameraShakeConfig_Template config;
+    config.m_shakes.push_back(nan);
+    config.m_shakes.push_back(makeShake("inf", kInf, 0.0f, 0.0f));
+    m_manager->setShakeConfig(&config);
+
+    ScriptedController a;
+    a.m_position = Vec3d(2.0f, 3.0f, 10.0f);
+    m_manager->registerCameraController(&a);
+    m_manager->setMainCameraController(&a, 1.0f);
+    for (const char* name : {"nan", "inf"})
+    {
+        SCOPED_TRACE(name);
+        CameraControllerManager::addShake(1, StringID(name));
+        for (u32 frame = 0; frame < 5; ++frame)
+            m_manager->onEndUpdateProcess(kDt);
+        const Vec3d& position = m_manager->getCameraData().m_position;
+        EXPECT_EQ(position.x, 2.0f);
+        EXPECT_EQ(position.y, 3.0f);
+        EXPECT_EQ(position.z, 10.0f);
+    }
     m_manager->setShakeConfig(nullptr);
 }
 

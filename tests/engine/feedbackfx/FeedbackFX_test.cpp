@@ -314,7 +314,7 @@ TEST_F(FeedbackFXTest, DescriptorPoolsLendToActorsAndTakeBack)
 
 // The users of an FX template load its material with the first and unload
 // it with the last; an unbalanced release leaves the count at 0, so the next
-// user loads the material again.
+// user loads the material again (below 0 it would get none).
 TEST_F(FeedbackFXTest, FxTemplateUsersNeverGoBelowZero)
 {
     entry("a", "m", "hit", "hit", "wood", {"dust", "absent"});

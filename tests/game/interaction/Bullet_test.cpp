@@ -822,24 +822,59 @@ TEST_F(BulletTest, ALauncherHoldsTheBulletAtItsBoneUntilTheLaunchAnimationEnds)
     launcher->onStartDestroy(false);
 }
 
-// Becoming active plays the idle animation again, also on a launcher left idle
-// when it went inactive.
+// Becoming active enters idle: a launcher left launching or closing plays
+// its idle animation; one left idle is already there and keeps what its
+// animation component plays (here an animation set on it directly).
 TEST_F(BulletTest, ALauncherBecomingActiveAgainPlaysItsIdleAnimation)
 {
+    using L = QD2_BulletLauncherComponent;
+    struct Case
+    {
+        const char* name;
+        void (*leave)(RiggedLauncher&);
+        u32 stateLeft;
+        const char* animAfter;
+    };
+    const Case cases[] = {
+        {"idle", [](RiggedLauncher& r) { r.anim->setAnim(StringID("launch"), 0xFFFFFFFFu, false, 0); },
+         u32(L::State_Idle), "launch"},
+        {"launching",
+         [](RiggedLauncher& r)
+         {
+             QD2_EventBulletLaunch launch;
+             r.actor->onEvent(&launch);
+             r.step();
+         },
+         u32(L::State_Launching), "idle"},
+        {"closing",
+         [](RiggedLauncher& r)
+         {
+             EventGeneric close;
+             close.setId(StringID("close"));
+             r.launcher->onEvent(&close);
+         },
+         u32(L::State_Closing), "idle"},
+    };
     QD2_BulletAIComponent_Template& tpl = bulletTemplate(3.0f);
     BulletPools::s_template = &tpl;
     QD2_BulletLauncherComponent_Template launcherTpl;
     setLauncher(launcherTpl, "muzzle");
-    RiggedLauncher rigged;
-    rig(rigged, launcherTpl, {{"idle", 30u}, {"launch", 10u}});
-    ASSERT_EQ(rigged.launcher->getState(), u32(QD2_BulletLauncherComponent::State_Idle));
-    EXPECT_EQ(rigged.anim->getLastAnimSet(), StringID("idle"));
-    rigged.anim->setAnim(StringID("launch"), 0xFFFFFFFFu, false, 0);
-    rigged.launcher->onBecomeInactive();
-    rigged.launcher->onBecomeActive();
-    EXPECT_EQ(rigged.launcher->getState(), u32(QD2_BulletLauncherComponent::State_Idle));
-    EXPECT_EQ(rigged.anim->getLastAnimSet(), StringID("idle"));
-    rigged.launcher->onStartDestroy(false);
+    launcherTpl.m_closeAnim = StringID("close");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        RiggedLauncher rigged;
+        rig(rigged, launcherTpl, {{"idle", 30u}, {"launch", 10u}, {"close", 20u}});
+        ASSERT_EQ(rigged.launcher->getState(), u32(L::State_Idle));
+        EXPECT_EQ(rigged.anim->getLastAnimSet(), StringID("idle"));
+        c.leave(rigged);
+        ASSERT_EQ(rigged.launcher->getState(), c.stateLeft);
+        rigged.launcher->onBecomeInactive();
+        rigged.launcher->onBecomeActive();
+        EXPECT_EQ(rigged.launcher->getState(), u32(L::State_Idle));
+        EXPECT_EQ(rigged.anim->getLastAnimSet(), StringID(c.animAfter));
+        rigged.launcher->onStartDestroy(false);
+    }
 }
 
 TEST_F(BulletTest, ALauncherReadsTheEndOfItsCurrentAnimationAndAMissingBoneHoldsAtTheOrigin)

@@ -1180,6 +1180,39 @@ TEST_F(DigRegionTest, HolesShareTheLevelOfTheirEarthAndIslandsInsideThemGoOneDee
     EXPECT_EQ(grid->getCollisionsUsed(), 3u);
 }
 
+// A hole of one cell: its four concave corners, inset 0.1 into the earth
+// around it, are each bevelled onto the next one, so all four meet at the
+// cell's centre, and the hole, with no corners left, is dropped. The earth
+// keeps its four corners.
+TEST_F(DigRegionTest, AOneCellHoleClosesOnItsCentreAndIsDropped)
+{
+    QD2_DigRegionComponent* grid = region(7.0f, 7.0f, 1.0f);
+    Cells solid = block(1, 5, 1, 5);
+    solid.erase({3, 3});
+    keepOnly(*grid, solid);
+    grid->recomputeData(grid->getBorder());
+    const auto& islets = grid->getIslets();
+    ASSERT_EQ(islets.size(), 2u);
+    EXPECT_FALSE(islets[0].isHole());
+    EXPECT_EQ(islets[0].valid, 1u);
+    EXPECT_EQ(islets[0].count, 4u);
+    EXPECT_TRUE(islets[1].isHole());
+    EXPECT_EQ(islets[1].valid, 0u);
+    EXPECT_EQ(grid->getBorderEdgeCount(), 4u);
+    EXPECT_EQ(grid->getCollisionsUsed(), 1u);
+    u32 holeCorners = 0;
+    for (u32 i = 0; i < grid->getEdgeCount(); ++i)
+    {
+        const auto& vertex = grid->getEdges()[i];
+        if (vertex.type < 4 || vertex.type > 7)
+            continue;
+        ++holeCorners;
+        EXPECT_NEAR(vertex.pos.x, 3.5f, 1e-5f) << i;
+        EXPECT_NEAR(vertex.pos.y, 3.5f, 1e-5f) << i;
+    }
+    EXPECT_EQ(holeCorners, 4u);
+}
+
 TEST_F(DigRegionTest, BlocksKeepTheirFourCornersAndStaircasesBecomeDiagonals)
 {
     // A block of 8 x 8 cells: four corners that do not move.

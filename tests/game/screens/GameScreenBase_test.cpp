@@ -5,6 +5,8 @@
 #include "ScreensFixture.h"
 
 #include "EngineObjects.h"
+#include "LKF/Basic/LKF_GameplayEvents_Collectible.h"
+#include "LKF/Basic/LKF_GameplayEvents_Hud.h"
 #include "LKF/Clue/LKF_ClueManager.h"
 #include "LKF/Wiki/LKF_WikiManager.h"
 #include "core/math/AABB3d.h"
@@ -255,6 +257,10 @@ TEST_F(GameScreenBase, GoingBackClosesTheOverlaysAndReportsTheSession)
     LKF_ClueManager::s_instance = &clues;
     SessionRecorder sessions;
     game.events.registerEvent(EventPlayerSession::GetClassCRCStatic(), &sessions);
+    // The encyclopaedia's close goes to it alone; the clue screen's is heard.
+    GameManagerTest::Recorder touches;
+    game.events.registerEvent(LKF_EventWikiTouch::GetClassCRCStatic(), &touches);
+    game.events.registerEvent(LKF_EventClueTouch::GetClassCRCStatic(), &touches);
 
     wiki.setOpen(true);
     wiki.ShortcutCollectibleForMenu_Activate(true);
@@ -272,7 +278,11 @@ TEST_F(GameScreenBase, GoingBackClosesTheOverlaysAndReportsTheSession)
     EXPECT_EQ(sessions.count(EventPlayerSession::GetClassCRCStatic()), 1u);
     EXPECT_EQ(sessions.value, 0u);
     EXPECT_TRUE(sessions.start);
+    EXPECT_EQ(touches.count(LKF_EventWikiTouch::GetClassCRCStatic()), 0u);
+    EXPECT_EQ(touches.count(LKF_EventClueTouch::GetClassCRCStatic()), 1u);
     game.events.unregisterEvent(EventPlayerSession::GetClassCRCStatic(), &sessions);
+    game.events.unregisterEvent(LKF_EventWikiTouch::GetClassCRCStatic(), &touches);
+    game.events.unregisterEvent(LKF_EventClueTouch::GetClassCRCStatic(), &touches);
 }
 } // namespace
 } // namespace ZOR::ScreensTest

@@ -923,23 +923,27 @@ TEST_F(RopeComponentTest, TheTensionSoundInputTakesTheChangePerLogicStepAndNothi
     SoundComponent* player = a->GetComponent<SoundComponent>();
     const u32 index = player->findInputIndex(StringID("Tension"));
     ASSERT_NE(index, 0xFFFFFFFFu);
-    const f32 savedStep = Singletons::m_this->m_referenceFrameTime;
+    const f32 savedStep = Singletons::m_this->m_logicDT;
+    const f32 savedFrame = Singletons::m_this->m_referenceFrameTime;
+    // The frame period differs from the logic step: only the step counts.
+    Singletons::m_this->m_referenceFrameTime = 1.0f / 60.0f;
 
     // Stretched, its tension changes; with no logic step known there is no
     // rate: the input keeps its value instead of an infinite one.
-    Singletons::m_this->m_referenceFrameTime = 0.0f;
+    Singletons::m_this->m_logicDT = 0.0f;
     component->getRope().getSection(0).m_platform->getBody(4)->setPos(Vec2d(0.0f, 3.0f));
     component->Update(0.02f);
     EXPECT_NE(component->getRope().getTension(), component->getRope().getPreviousTension());
     EXPECT_EQ(player->getInput(index)->getValueF32(), 0.0f);
 
-    Singletons::m_this->m_referenceFrameTime = 1.0f / 30.0f;
+    Singletons::m_this->m_logicDT = 1.0f / 30.0f;
     component->getRope().getSection(0).m_platform->getBody(4)->setPos(Vec2d(0.0f, 2.0f));
     component->Update(0.02f);
     const f32 rate = (component->getRope().getTension() - component->getRope().getPreviousTension()) * 30.0f;
     EXPECT_NE(rate, 0.0f);
-    EXPECT_NEAR(player->getInput(index)->getValueF32(), rate, 1e-3f);
-    Singletons::m_this->m_referenceFrameTime = savedStep;
+    EXPECT_NEAR(player->getInput(index)->getValueF32(), rate, std::fabs(rate) * 1e-5f);
+    Singletons::m_this->m_logicDT = savedStep;
+    Singletons::m_this->m_referenceFrameTime = savedFrame;
 }
 
 TEST_F(RopeComponentTest, ARopeWithLeafAnimationsGetsALeafPerSegmentAndOneAtItsEnd)

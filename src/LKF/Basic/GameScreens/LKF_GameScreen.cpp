@@ -253,6 +253,9 @@ void LKF_GameScreen::destroyWorld()
 {
     if (m_world == nullptr)
         return;
+    // The program's shutdown deletes every world before the screens go: a
+    // world the manager no longer lists is gone, and only forgotten here
+    // (made inactive and deleted, it would be reached in freed memory).
     if (!isWorldListed(m_world))
     {
         m_world = nullptr;
@@ -334,12 +337,13 @@ void LKF_GameScreen::checkGoBackToMainMenu()
     {
         if (wiki->isOpenedShortcutCollectible())
             wiki->ForceCloseShortcut();
+        // Sent to the encyclopaedia alone: broadcast, the close would reach
+        // every listener of the event (the player character's menu touch).
         if (wiki->isOpen())
         {
             LKF_EventWikiTouch close;
             close.setClose(true);
-            if (EventManager* events = eventManager())
-                events->broadcastEvent(&close);
+            wiki->onEvent(&close);
         }
     }
     if (const LKF_ClueManager* clues = LKF_ClueManager::s_instance)

@@ -786,7 +786,9 @@ f32 StickToPolylinePhysComponent::getDetachSpeed(f32 alpha) const
 {
     const StickToPolylinePhysComponent_Template* tpl = stickToPolylineTemplateOf(m_template);
     const f32 range = tpl->m_detachAngleMax - tpl->m_detachAngleMin;
-    // A range of no width: any corner that reaches it is at its top.
+    // A range of no width: any corner that reaches it is at its top (the
+    // interpolation would divide 0 by 0, a NaN speed that no speed reaches,
+    // so nothing would ever fly off such a corner).
     if (range == 0.0f)
         return tpl->m_detachSpeedAtMax;
     const f32 a = alpha < tpl->m_detachAngleMax ? alpha : tpl->m_detachAngleMax;

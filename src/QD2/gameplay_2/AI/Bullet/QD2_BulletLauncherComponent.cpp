@@ -331,6 +331,8 @@ f32 QD2_BulletLauncherComponent::closeAnimLength() const
 
 void QD2_BulletLauncherComponent::enterState(State state, const StringID& anim)
 {
+    if (m_state == state)
+        return;
     m_state = state;
     if (m_animComponent != nullptr)
         m_animComponent->setAnim(anim, 0xFFFFFFFFu, false, 0);

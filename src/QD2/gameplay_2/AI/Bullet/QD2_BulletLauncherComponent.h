@@ -81,6 +81,7 @@ public:
     bool m_disablePhysicsWhileHeld = true;
 
 private:
+    // Enters the state and plays its animation; nothing when already in it.
     void enterState(State state, const StringID& anim);
     f32 closeAnimLength() const;
 

@@ -669,7 +669,8 @@ void CameraControllerManager::resetShake()
 
 void CameraControllerManager::updateShake(f32 dt)
 {
-    if (m_shakeTimeLeft <= 0.0f)
+    // Only a positive time left plays: a NaN one is no shake either.
+    if (!(m_shakeTimeLeft > 0.0f))
         return;
     const f32 t = m_currentShake.m_duration - m_shakeTimeLeft;
     m_cameraData.m_position.x += m_currentShake.m_curveX.getValue(t);

@@ -61,6 +61,11 @@ void CameraShake::SerializeImpl(CSerializerObject* serializer, u32 flags)
 
 void CameraShake::setup()
 {
+    // A timing that is not a finite number is refused as well: an infinite
+    // duration would start a shake whose elapsed time (duration - time left)
+    // is inf - inf, a NaN that the curves add to the camera every frame.
+    if (!std::isfinite(m_duration) || !std::isfinite(m_blendIn) || !std::isfinite(m_blendOut))
+        return;
     if (!m_name.isValid() || m_intensity < 0.0f || m_duration < 0.0f || m_blendIn < 0.0f || m_blendOut < 0.0f ||
         m_duration < m_blendIn + m_blendOut)
         return;

@@ -542,7 +542,7 @@ void RopeComponent::Update(f32 dt)
     {
         // The change of tension per logic step; with no step known yet
         // there is no rate to give.
-        const f32 step = Singletons::m_this != nullptr ? Singletons::m_this->m_referenceFrameTime : 0.0f;
+        const f32 step = Singletons::m_this != nullptr ? Singletons::m_this->m_logicDT : 0.0f;
         if (step != 0.0f)
         {
             EventSetFloatInput input;
