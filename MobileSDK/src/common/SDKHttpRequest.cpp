@@ -66,28 +66,10 @@ void msdk_HttpRequest::AddParameter(const char* name, const char* value)
         m_record->AddParameter(m_record, name, value);
 }
 
-void msdk_HttpRequest::AddHeader(const char* line)
-{
-    if (m_record != nullptr && m_record->AddHeader != nullptr)
-        m_record->AddHeader(m_record, line);
-}
-
-void msdk_HttpRequest::SetRawData(const char* data, bool copy)
-{
-    if (m_record != nullptr && m_record->SetRawData != nullptr)
-        m_record->SetRawData(m_record, data, copy);
-}
-
 void msdk_HttpRequest::UploadBuffer(const char* data, unsigned int length, const char* name)
 {
     if (m_record != nullptr && m_record->UploadBuffer != nullptr)
         m_record->UploadBuffer(m_record, data, length, name);
-}
-
-void msdk_HttpRequest::UploadFile(const char* fileName, msdk_FileArea area, const char* partName)
-{
-    if (m_record != nullptr && m_record->UploadFile != nullptr)
-        m_record->UploadFile(m_record, fileName, area, partName);
 }
 
 void msdk_HttpRequest::Start()

@@ -71,10 +71,7 @@ public:
 
     void SetUrl(const char* url);
     void AddParameter(const char* name, const char* value);
-    void AddHeader(const char* line);
-    void SetRawData(const char* data, bool copy);
     void UploadBuffer(const char* data, unsigned int length, const char* name);
-    void UploadFile(const char* fileName, msdk_FileArea area, const char* partName);
     // Performs the transfer; returns when it has ended.
     void Start();
     // The response body (owned by the request), null when nothing was

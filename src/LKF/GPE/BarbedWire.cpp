@@ -89,12 +89,13 @@ void LKF_BarbedWire::drawRequiredCuts()
 
 bool LKF_BarbedWire::getIsCloseToBreak() const
 {
-    // One cut short of the required ones, counted upwards: a wire needing no
-    // cut is close from the start, where one less than none would wrap to
-    // the largest count.
+    // One cut short of the required ones, counted upwards: a wire (or the
+    // second phase of a two-stage wire) needing no cut is close from the
+    // start, where one less than none would wrap to the largest count and
+    // answer no although the next cut breaks it.
     if (m_wireKind != WireKind_TwoStage)
         return m_cuts + 1u >= m_requiredCuts;
-    return m_stage == 1 && m_cuts + 1u == m_requiredCuts;
+    return m_stage == 1 && m_cuts + 1u >= m_requiredCuts;
 }
 
 // ---- life cycle

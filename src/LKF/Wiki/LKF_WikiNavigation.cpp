@@ -807,14 +807,13 @@ bool LKF_WikiNavigation::ProcessSaveWikiItem_Collectible(stNavigationThumbnail* 
 void LKF_WikiNavigation::Receive(const TouchDataList& touches)
 {
     const LKF_GameManager* game = LKF_GameManager::getInstance();
-    // Touches are matched to the main player's index, not to the main
-    // controller: the touch front end leaves no main controller
-    // (0xFFFFFFFF), so matching it would drop every touch of the screen.
-    const u32 mainIndex = game != nullptr ? game->getMainIndexPlayer() : 0u;
+    // Only the main controller's touches: passing the title page with a
+    // touch made the touch screen's controller the main one.
+    const u32 mainController = game != nullptr ? game->getMainPlayerControllerId() : 0xFFFFFFFFu;
     for (u32 i = 0; i < touches.size(); ++i)
     {
         const TouchData& touch = touches[i];
-        if (touch.controllerId == mainIndex && touch.state == TouchData::State_Ended)
+        if (touch.controllerId == mainController && touch.state == TouchData::State_Ended)
             onClicked(touch.screenPos);
     }
 }

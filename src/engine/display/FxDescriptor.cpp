@@ -31,22 +31,6 @@ void FxDescriptor_Template::SerializeImpl(CSerializerObject* serializer, u32 fla
     serializer->Serialize("draw2D", m_draw2D);
 }
 
-void FxDescriptor_Template::keepCookedDepthOffset()
-{
-    if (m_depthOffsetMoved)
-        return;
-    m_cookedDepthOffset = m_particleGenerator.getParameters().m_depthOffset;
-    m_depthOffsetMoved = true;
-}
-
-void FxDescriptor_Template::restoreCookedDepthOffset()
-{
-    if (!m_depthOffsetMoved)
-        return;
-    m_particleGenerator.getParameters().m_depthOffset = m_cookedDepthOffset;
-    m_depthOffsetMoved = false;
-}
-
 f32 FxDescriptor_Template::getRandomValue() const
 {
     return getRandomValue(Seeder::getSharedSeeder());

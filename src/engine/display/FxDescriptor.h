@@ -84,13 +84,6 @@ public:
     }
     bool getDraw2D() const { return m_draw2D; }
 
-    // The effect controller of the same actor template moves the generator's
-    // depth offset at its load. The first move keeps the cooked value;
-    // restoring it lets a controller loaded again start from the cooked
-    // value instead of moving the depth a second time.
-    void keepCookedDepthOffset();
-    void restoreCookedDepthOffset();
-
     StringID m_name = StringID(StringID::InvalidId);
     ZOR_ParticleGenerator_Template m_particleGenerator;
     GFXMaterialSerializable m_material;
@@ -101,11 +94,6 @@ public:
     ProceduralInputData m_inputs[InputCount];
     // A bank holding a descriptor with this set draws its effects in 2D.
     bool m_draw2D = false;
-
-private:
-    // Run time: the cooked depth offset, while it has been moved.
-    bool m_depthOffsetMoved = false;
-    f32 m_cookedDepthOffset = 0.0f;
 };
 
 class FxDescriptor

@@ -145,7 +145,11 @@ bool DlcManagerMobile::readManifest(const String8& text, ContentId id, vector<Dl
     }
     online::JsonReader reader(text);
     if (!reader.isValid() || !reader.isTypeArray())
+    {
+        ZOR_LOG_ERROR("DlcManagerMobile: manifest of episode %u refused: not a JSON array (%u bytes)", id,
+                      text.getLen());
         return false;
+    }
     for (const online::JsonReader& element : reader.getValueArray())
     {
         DlcContent content;

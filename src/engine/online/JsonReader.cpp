@@ -1,6 +1,5 @@
 #include "engine/online/JsonReader.h"
 
-#include "core/log/Log.h"
 #include "core/memory/Memory.h"
 
 #include <atomic>
@@ -30,11 +29,10 @@ JsonReader::JsonReader(const String8& text)
     copy[length] = 0;
     cJSON* root = cJSON_Parse(copy);
     Memory::free(copy);
+    // Broken text gives a reader with no node, which the caller sees through
+    // isValid() and reports in its own terms.
     if (!root)
-    {
-        ZOR_LOG_ERROR("JsonReader: the text is not valid JSON (%u bytes)", length);
         return;
-    }
     m_tree = new (MemoryId::mId_Online) Tree();
     if (!m_tree)
     {

@@ -22,6 +22,7 @@ struct SocialLoginClientState
     u32 profileClears = 0;
     bool openUrlAnswer = false;
     u32 openUrlCalls = 0;
+    std::pair<std::string, std::string> lastOpenUrl;
     std::deque<SocialLoginClient::LoginOutcome> logins;
     // Logins shown with no answer scripted yet: the next scripted answer goes
     // to the oldest.
@@ -145,10 +146,11 @@ bool SocialLoginClient::finishLaunching()
     return true;
 }
 
-bool SocialLoginClient::openUrl(const char*, const char*)
+bool SocialLoginClient::openUrl(const char* url, const char* sourceApplication)
 {
     std::lock_guard<std::mutex> lock(socialLoginState().mutex);
     ++socialLoginState().openUrlCalls;
+    socialLoginState().lastOpenUrl = {url != nullptr ? url : "", sourceApplication != nullptr ? sourceApplication : ""};
     return socialLoginState().openUrlAnswer;
 }
 
@@ -162,6 +164,12 @@ u32 SocialLoginClient::getOpenUrlCount()
 {
     std::lock_guard<std::mutex> lock(socialLoginState().mutex);
     return socialLoginState().openUrlCalls;
+}
+
+std::pair<std::string, std::string> SocialLoginClient::getLastOpenUrl()
+{
+    std::lock_guard<std::mutex> lock(socialLoginState().mutex);
+    return socialLoginState().lastOpenUrl;
 }
 
 void SocialLoginClient::pushLoginOutcome(const LoginOutcome& outcome)
@@ -374,6 +382,7 @@ void SocialLoginClient::reset()
     state.profileClears = 0;
     state.openUrlAnswer = false;
     state.openUrlCalls = 0;
+    state.lastOpenUrl = {};
     state.logins.clear();
     state.pendingLogins.clear();
     state.loginRequests.clear();

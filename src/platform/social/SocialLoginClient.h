@@ -54,6 +54,8 @@ bool finishLaunching();
 bool openUrl(const char* url, const char* sourceApplication);
 void setOpenUrlAnswer(bool answer);
 u32 getOpenUrlCount();
+// The URL and source application of the last open-URL call ("" for null).
+std::pair<std::string, std::string> getLastOpenUrl();
 
 // --- Login manager ---
 struct LoginOutcome

@@ -496,7 +496,10 @@ TEST_F(Episodes, ManifestParsing)
     for (const Case& c : cases)
     {
         vector<DlcManagerMobile::DlcContent> contents;
+        // A manifest that is not a JSON array is refused with a line.
+        ZOR::Test::LogLineCapture log;
         EXPECT_EQ(DlcManagerMobile::readManifestContent(String8(c.text), contents, 3), c.ok) << c.text;
+        EXPECT_EQ(log.contains("manifest of episode 3 refused: not a JSON array"), !c.ok) << c.text;
         std::vector<std::string> names;
         for (const auto& content : contents)
         {

@@ -1,3 +1,4 @@
+#include "LogLineCapture.h"
 #include "core/log/Log.h"
 
 #include <gtest/gtest.h>
@@ -78,28 +79,27 @@ TEST(Log, SinkMayLogItself)
 // level; raising the level back lets them through again.
 TEST(Log, LinesBelowTheLeastLevelAreDroppedAndCounted)
 {
-    struct Seen
     {
-        int lines[3] = {};
-    } seen;
-    Log::setSink([](LogLevel level, const char*, void* user) { ++static_cast<Seen*>(user)->lines[int(level)]; }, &seen);
-    Log::resetDroppedCounts();
-    Log::setMinimumLevel(LogLevel::Warning);
-    EXPECT_EQ(Log::getMinimumLevel(), LogLevel::Warning);
-    ZOR_LOG_INFO("hidden");
-    ZOR_LOG_INFO("hidden too");
-    ZOR_LOG_WARNING("shown");
-    ZOR_LOG_ERROR("shown");
-    Log::setMinimumLevel(LogLevel::Error);
-    ZOR_LOG_WARNING("hidden");
-    ZOR_LOG_ERROR("shown");
-    Log::setMinimumLevel(LogLevel::Info);
-    ZOR_LOG_INFO("shown");
-    Log::setSink(nullptr, nullptr);
+        ZOR::Test::LogLineCapture log;
+        Log::resetDroppedCounts();
+        Log::setMinimumLevel(LogLevel::Warning);
+        EXPECT_EQ(Log::getMinimumLevel(), LogLevel::Warning);
+        ZOR_LOG_INFO("hidden");
+        ZOR_LOG_INFO("hidden too");
+        ZOR_LOG_WARNING("shown");
+        ZOR_LOG_ERROR("shown");
+        Log::setMinimumLevel(LogLevel::Error);
+        ZOR_LOG_WARNING("hidden");
+        ZOR_LOG_ERROR("shown");
+        Log::setMinimumLevel(LogLevel::Info);
+        ZOR_LOG_INFO("shown");
 
-    EXPECT_EQ(seen.lines[int(LogLevel::Info)], 1);
-    EXPECT_EQ(seen.lines[int(LogLevel::Warning)], 1);
-    EXPECT_EQ(seen.lines[int(LogLevel::Error)], 2);
+        // One information line, one warning and two errors.
+        EXPECT_EQ(log.lineList().size(), 4u);
+        EXPECT_EQ(log.warnings, 1);
+        EXPECT_EQ(log.errors, 2);
+        EXPECT_EQ(log.count("hidden"), 0u);
+    }
     EXPECT_EQ(Log::getDroppedCount(LogLevel::Info), 2u);
     EXPECT_EQ(Log::getDroppedCount(LogLevel::Warning), 1u);
     EXPECT_EQ(Log::getDroppedCount(LogLevel::Error), 0u);

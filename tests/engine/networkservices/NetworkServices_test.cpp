@@ -1,4 +1,5 @@
 #include "EngineHooksScope.h"
+#include "LogLineCapture.h"
 #include "core/log/Log.h"
 #include "core/string/String8.h"
 #include "engine/hooks/OnlineModuleHooks.h"
@@ -10,7 +11,6 @@
 #include <cjson/cJSON.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <string>
 #include <vector>
 
@@ -112,21 +112,18 @@ TEST_F(OnlineTest, JsonReaderWalksObjectsAndArrays)
 TEST_F(OnlineTest, JsonReaderRefusesBrokenText)
 {
     const char* broken[] = {"", "{", "[1, 2", "{\"a\": }", "nul"};
-    // Broken text is reported with one line; empty text is no document and
-    // is not reported.
-    static std::atomic<int> s_lines{0};
-    Log::setSink([](LogLevel, const char*, void*) { ++s_lines; }, nullptr);
+    // Broken or empty text gives a reader with no node, and nothing is
+    // reported: the caller sees the failure through isValid().
+    ZOR::Test::LogLineCapture log;
     for (const char* text : broken)
     {
-        s_lines = 0;
         const JsonReader reader{String8(text)};
-        EXPECT_EQ(s_lines.load(), *text != '\0' ? 1 : 0) << text;
         EXPECT_FALSE(reader.isValid()) << text;
         EXPECT_EQ(reader.getItems().size(), 0u) << text;
         EXPECT_TRUE(reader.getValueString() == "") << text;
         EXPECT_EQ(reader.getValueInteger(), 0) << text;
     }
-    Log::setSink(nullptr, nullptr);
+    EXPECT_EQ(log.errors + log.warnings, 0) << log.lines;
     // The document is the first value: what follows it is not read.
     const JsonReader first{String8("{\"a\": 1} trailing")};
     ASSERT_TRUE(first.isValid());

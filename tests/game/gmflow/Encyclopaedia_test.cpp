@@ -554,25 +554,35 @@ TEST_F(WikiThumbnails, APickedUpCollectibleWithoutAThumbnailTurnsNew)
     EXPECT_EQ(m_wiki->getItem(21)->m_status, WikiItem::Locked) << "only the picked-up one";
 }
 
-// A touch-only game has no main controller (0xFFFFFFFF): a released touch
-// of the main player picks the thumbnail under it all the same; a touch of
-// another player does not.
-TEST_F(WikiThumbnails, ATouchOfTheMainPlayerPicksAThumbnailWithoutAMainController)
+// A released touch picks the thumbnail under it only when it comes from the
+// game manager's main controller (3 here, the main player being 0); a
+// touch of the main player's index, or one still held, does not.
+TEST_F(WikiThumbnails, ATouchOfTheMainControllerPicksAThumbnail)
 {
-    ASSERT_EQ(game().getMainPlayerControllerId(), 0xFFFFFFFFu);
+    const u32 index = game().getMainIndexPlayer();
+    const u32 controller = game().getMainPlayerControllerId();
+    game().setMainIndexPlayer(0, 3);
     m_navigation.setCounts(2, 2);
     m_navigation.getHistoricThumbnails()[1].m_thumbnailActor.getActor()->set2DPos(Vec2d(300.0f, 200.0f));
-    for (const u32 controller : {game().getMainIndexPlayer() + 1, game().getMainIndexPlayer()})
+    const struct
+    {
+        u32 controller;
+        TouchData::State state;
+        bool picks;
+    } rows[] = {
+        {0, TouchData::State_Ended, false}, {3, TouchData::State_Began, false}, {3, TouchData::State_Ended, true}};
+    for (const auto& row : rows)
     {
         TouchData touch;
-        touch.state = TouchData::State_Ended;
-        touch.controllerId = controller;
+        touch.state = row.state;
+        touch.controllerId = row.controller;
         touch.screenPos = Vec2d(300.2f, 199.8f);
         TouchDataList touches;
         touches.push_back(touch);
         m_navigation.Receive(touches);
-        EXPECT_EQ(m_navigation.getCurrent() == 1, controller == game().getMainIndexPlayer()) << controller;
+        EXPECT_EQ(m_navigation.getCurrent() == 1, row.picks) << row.controller << ", state " << row.state;
     }
+    game().setMainIndexPlayer(index, controller);
 }
 
 TEST_F(WikiThumbnails, TheSwitchActionTogglesTheKindOnlyOnAnOpenScreenWithEntries)

@@ -1033,6 +1033,35 @@ TEST_F(CombatObjects, BarbedWireVehiclesTwoStagesAndBoundsTheWrongWayRound)
     EXPECT_EQ(open->getRequiredCuts(), 0u);
     EXPECT_TRUE(open->getIsCloseToBreak());
 }
+
+// A two-stage wire is close to breaking only in its second phase, from the
+// cut before the one that breaks it; a second phase needing no cut is close
+// from its start.
+TEST_F(CombatObjects, ATwoStageBarbedWireIsCloseToBreakingBeforeItsLastCut)
+{
+    for (u32 required : {0u, 1u, 3u})
+    {
+        Actor* actor = addActor(0.0f, 0.0f);
+        auto* wire = add<LKF_BarbedWire>(actor);
+        wire->m_wireKind = LKF_BarbedWire::WireKind_TwoStage;
+        wire->m_minCuts = required;
+        wire->m_maxCuts = required;
+        loadItem(wire);
+        LKF_EventHit cut = hitFrom(nullptr, HitType::barbedWire);
+        for (u32 cuts = 0; wire->getStage() == 0; ++cuts)
+        {
+            ASSERT_LE(cuts, required);
+            EXPECT_FALSE(wire->getIsCloseToBreak()) << required << ": first phase, cut " << cuts;
+            actor->onEvent(&cut);
+        }
+        for (u32 cuts = 0; !wire->isBroken(); ++cuts)
+        {
+            ASSERT_LE(cuts, required);
+            EXPECT_EQ(wire->getIsCloseToBreak(), cuts + 1 >= required) << required << ": second phase, cut " << cuts;
+            actor->onEvent(&cut);
+        }
+    }
+}
 // The animation each situation plays, by kind and stage: becoming active
 // (intact or broken), a cut that does not end the phase, the cut that ends
 // it, and any other hit.

@@ -20,6 +20,8 @@
 #include "LKF/Mobile/Social/LKF_SocialMenu.h"
 #include "LKF/Mobile/Social/LKF_SocialTWManager.h"
 #include "LKF/Mobile/UI/LKF_CreditsMenu.h"
+#include "LKF/Wiki/LKF_WikiManager.h"
+#include "LKF/Wiki/LKF_WikiNavigation.h"
 #include "adapters/SystemAdapter_iOS/SystemAdapter_iOS.h"
 #include "core/math/AABB.h"
 #include "core/string/LocalisationId.h"
@@ -354,6 +356,60 @@ TEST(MainMenuPages, TitlePageStartButtonFollowsThePad)
     menu.screen->onEvent(&activated);
     EXPECT_EQ(start->loc, LocalisationId(MM::StartTextPad));
     CloudContainer::setFolder("");
+}
+
+// The title page passed with a touch makes the touch screen's controller
+// the main one; the encyclopaedia, opened later, then picks a thumbnail for
+// that controller's released touch and not for one of the main player's
+// index.
+TEST(MainMenuPages, ATitlePagePassedByATouchLetsTheEncyclopaediaTakeThatControllersTouches)
+{
+    Menu menu;
+    PageActors<TitlePage> title(menu, new TitlePage());
+    TextButton* start = title.add(new TextButton(MM::StartButtonId));
+    title.load();
+    start->getActor()->setAABB(AABB(Vec2d(10.0f, 20.0f), Vec2d(30.0f, 40.0f)));
+    menu.toTitlePage();
+    const u32 touchScreen = 2;
+    TouchDataList touches;
+    touches.push_back(TouchData());
+    touches[0].controllerId = touchScreen;
+    touches[0].screenPos = Vec2d(20.0f, 30.0f);
+    for (u32 state : {u32(TouchData::State_Began), u32(TouchData::State_Ended)})
+    {
+        touches[0].state = state;
+        title.page()->onTouchInput(touches, 0);
+    }
+    for (u32 i = 0; i < 4; ++i)
+        menu.screen->update(0.0f);
+    ASSERT_NE(menu.screen->getState(), MM::State_PressAnyButton);
+    ASSERT_EQ(menu.manager->getMainPlayerControllerId(), touchScreen);
+    ASSERT_NE(menu.manager->getMainIndexPlayer(), touchScreen);
+
+    LKF_WikiManager wiki;
+    LKF_WikiManager::s_instance = &wiki;
+    LKF_WikiNavigation navigation;
+    Actor thumbnails[2];
+    for (Actor& actor : thumbnails)
+    {
+        LKF_WikiNavigation::stNavigationThumbnail thumbnail;
+        thumbnail.m_thumbnailActor = ActorRef(actor.getRef());
+        navigation.getHistoricThumbnails().push_back(thumbnail);
+    }
+    thumbnails[1].set2DPos(Vec2d(300.0f, 200.0f));
+    navigation.setCounts(2, 0);
+    wiki.setNavigation(&navigation);
+    wiki.setOpen(true);
+    for (const u32 controller : {menu.manager->getMainIndexPlayer(), touchScreen})
+    {
+        touches[0].controllerId = controller;
+        touches[0].state = TouchData::State_Ended;
+        touches[0].screenPos = Vec2d(300.2f, 199.8f);
+        navigation.Receive(touches);
+        EXPECT_EQ(navigation.getCurrent() == 1, controller == touchScreen) << controller;
+    }
+    wiki.setNavigation(nullptr);
+    LKF_WikiManager::s_instance = nullptr;
 }
 
 // The main page hides its platform text off the desktop and its second text

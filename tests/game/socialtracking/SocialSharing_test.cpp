@@ -280,6 +280,10 @@ TEST_F(SignedInFacebook, ScreenshotPostsWaitForTheirAnswer)
     const ZOR::Test::FakeFacebookModule::Post& shot = module.posts[0];
     EXPECT_EQ(shot.shareType, online::FacebookPost::Share_Photo);
     EXPECT_EQ(shot.picture, std::string(facebook.getPathTextureScreenShot().cStr()));
+    // The application-support folder (which ends in "/"), "/" and the name.
+    system.getDeviceInfo().applicationSupportDirectory = "/app/Library/Application Support/";
+    EXPECT_EQ(std::string(facebook.getPathTextureScreenShot().cStr()),
+              "/app/Library/Application Support//tempscreenShot.jpg");
     EXPECT_EQ(shot.link, "(null)");
     EXPECT_TRUE(shot.useDialog);
     EXPECT_EQ(shot.shareContent, 1u);

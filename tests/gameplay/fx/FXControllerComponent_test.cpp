@@ -231,7 +231,7 @@ TEST_F(FxControllerTest, TemplateLoadKeepsTheFirstOfEachNameAndDropsUnnamedContr
     EXPECT_EQ(tpl->findControl(StringID("a"))->getContentFlags(), FXControl::Content_Sound);
 }
 
-TEST_F(FxControllerTest, TemplateLoadSpreadsTheBankEffectDepthsOnceAcrossReloads)
+TEST_F(FxControllerTest, TemplateLoadSpreadsTheBankEffectDepthsAtEachLoad)
 {
     // Bank effects "e0" (offset z 0.5, depth 2) and "e1" (offset z 0, depth
     // 0); control "a" names e1 then e0, control "b" names e1 again.
@@ -268,11 +268,52 @@ TEST_F(FxControllerTest, TemplateLoadSpreadsTheBankEffectDepthsOnceAcrossReloads
     const f32 e1 = (0.0f + 0.0f) + 0.002f;
     EXPECT_FLOAT_EQ(depth(0), e0);
     EXPECT_FLOAT_EQ(depth(1), e1);
-    // The controller's template loaded again while the bank's stays: the
-    // same depths, not moved a second time.
+    // The controller's template loaded again while the bank's stays: each
+    // load moves the depths from where they stand.
     controllerTpl->onTemplateLoaded(false);
-    EXPECT_FLOAT_EQ(depth(0), e0);
-    EXPECT_FLOAT_EQ(depth(1), e1);
+    EXPECT_FLOAT_EQ(depth(0), e0 - 0.5f + 0.001f);
+    EXPECT_FLOAT_EQ(depth(1), (e1 + 0.0f) + 0.002f);
+}
+
+TEST_F(FxControllerTest, TwoControllersOfOneActorTemplateBothMoveTheBankEffectDepths)
+{
+    // Bank effects e0 (offset z 0.5, depth 2), e1 (offset z 0.25, depth 1)
+    // and e2 (offset z 0, depth 3). The first controller names e0 then e2,
+    // the second e1 then e0: each counts its own spread from 0.
+    auto* bank = new FxBankComponent_Template();
+    const struct
+    {
+        const char* name;
+        f32 z, depth;
+    } effects[] = {{"e0", 0.5f, 2.0f}, {"e1", 0.25f, 1.0f}, {"e2", 0.0f, 3.0f}};
+    for (const auto& effect : effects)
+    {
+        FxDescriptor_Template descriptor;
+        descriptor.m_name = StringID(effect.name);
+        descriptor.m_particleGenerator.getParameters().m_offset = Vec3d(0.0f, 0.0f, effect.z);
+        descriptor.m_particleGenerator.getParameters().m_depthOffset = effect.depth;
+        bank->m_fxList.push_back(descriptor);
+    }
+    auto controller = [](const char* control, std::initializer_list<const char*> names)
+    {
+        auto* fxTemplate = new FXControllerComponent_Template();
+        FXControl c;
+        c.m_name = StringID(control);
+        for (const char* name : names)
+            c.m_fxNames.push_back(StringID(name));
+        fxTemplate->m_controls.push_back(c);
+        return fxTemplate;
+    };
+    cookTemplate("world/twocontrollers.tpl", {bank, controller("a", {"e0", "e2"}), controller("b", {"e1", "e0"})});
+    TestActor* actor = loadActor("world/twocontrollers.tpl");
+    FxBankComponent* loadedBank = actor->GetComponent<FxBankComponent>();
+    ASSERT_NE(loadedBank, nullptr);
+    const FxBankComponent_Template* bankTpl = loadedBank->getBankTemplate();
+    auto depth = [&](u32 i) { return bankTpl->m_fxList[i].m_particleGenerator.getParameters().m_depthOffset; };
+    const f32 e0First = 2.0f - 0.5f + 0.0f;
+    EXPECT_FLOAT_EQ(depth(0), e0First - 0.5f + 0.001f) << "moved by both controllers";
+    EXPECT_FLOAT_EQ(depth(1), 1.0f - 0.25f + 0.0f);
+    EXPECT_FLOAT_EQ(depth(2), 3.0f - 0.0f + 0.001f) << "the first controller's move stays";
 }
 
 TEST_F(FxControllerTest, HandlesAreSequentialNeverReusedAndSurviveRemovals)

@@ -76,13 +76,13 @@ TEST_F(HttpRequestFixture, BodiesByMethodAndRawDataMisuse)
     // A raw body is sent as it is; parameters after it are refused and logged.
     logs().clear();
     const char raw[] = "{\"raw\":true}";
-    run(
-        [&](msdk_HttpRequest& request)
+    runRecord(
+        [&](msdk_HttpInterface* record)
         {
-            request.SetUrl(url.c_str());
-            request.SetRawData(raw, false);
-            request.AddParameter("late", "1");
-            request.SetRawData("second", true);
+            record->url = url.c_str();
+            Curl_SetRawData(record, raw, false);
+            Curl_AddParameter(record, "late", "1");
+            Curl_SetRawData(record, "second", true);
         },
         MSDK_HTTP_POST);
     EXPECT_EQ(bodyOf(server().lastReceived()), raw);
@@ -204,12 +204,12 @@ TEST_F(HttpRequestFixture, MultipartSplitsARawBodyIntoFields)
     // A raw body beside an uploaded part is split into form fields too.
     const std::string url = server().url("/echo");
     const char picture[] = "PNG";
-    run(
-        [&](msdk_HttpRequest& request)
+    runRecord(
+        [&](msdk_HttpInterface* record)
         {
-            request.SetUrl(url.c_str());
-            request.SetRawData("title=a%20b&n=7", true);
-            request.UploadBuffer(picture, 3, "source");
+            record->url = url.c_str();
+            Curl_SetRawData(record, "title=a%20b&n=7", true);
+            Curl_UploadBuffer(record, picture, 3, "source");
         },
         MSDK_HTTP_POST);
     const std::string received = server().lastReceived();

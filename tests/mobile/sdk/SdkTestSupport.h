@@ -208,6 +208,34 @@ protected:
         return answer;
     }
 
+    // The same over a transport record set up as a request sets up its own,
+    // for the transport's operations the request class does not offer.
+    Answer runRecord(const std::function<void(msdk_HttpInterface*)>& fill, msdk_HttpRequestType type)
+    {
+        Answer answer;
+        std::thread worker(
+            [&]
+            {
+                msdk_HttpInterface* record = Curl_CreateInstance();
+                if (record == nullptr)
+                    return;
+                record->type = type;
+                record->bodyMode = MSDK_HTTP_BODY_NONE;
+                fill(record);
+                Curl_Start(record);
+                if (record->content != nullptr)
+                {
+                    answer.received = true;
+                    answer.body.assign(record->content, record->contentLength);
+                }
+                answer.length = record->contentLength;
+                answer.verified = record->verified;
+                Curl_DestroyInstance(record);
+            });
+        worker.join();
+        return answer;
+    }
+
 private:
     std::unique_ptr<SdkHome> m_home;
     std::unique_ptr<LoopbackHttpServer> m_server;

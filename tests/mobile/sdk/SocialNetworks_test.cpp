@@ -416,6 +416,65 @@ TEST_F(SocialFixture, ReturningToTheForegroundEndsALongSignInAfterFiveSeconds)
     Facebook_ReleaseConnection();
 }
 
+// A login answered after the wait limit: the sign-in has already ended with
+// MSDK_TIMEOUT, and the late answer leaves the network signed out, with no
+// token stored and no user fetched.
+TEST_F(SocialFixture, ALoginAnsweredAfterTheLimitChangesNothing)
+{
+    server().route("/me", 200, s_meAnswer);
+    MobileSDKAPI::Social::s_waitTimeoutMs = 300;
+    Facebook_CallConnection();
+    ASSERT_TRUE(socialPumpUntil([] { return Facebook_StatusConnection() == MSDK_ENDED; }));
+    EXPECT_EQ(Facebook_ResultConnection(), MSDK_TIMEOUT);
+    Login::LoginOutcome outcome;
+    outcome.token = socialToken("late", {});
+    Login::pushLoginOutcome(outcome);
+    socialPumpUntil([] { return Login::hasCurrentToken(); }, 1000);
+    EXPECT_FALSE(Facebook_IsConnected());
+    EXPECT_TRUE(logs().contains("[Facebook] the login answered after the sign-in gave up: the answer is ignored"));
+    EXPECT_EQ(Facebook_GetMyInfo(), nullptr);
+    std::string stored;
+    EXPECT_FALSE(MobileSDKAPI::Init::s_UserPreferences.GetValue(MSDK_FACEBOOK_ACCESS_TOKEN, stored));
+    EXPECT_EQ(Facebook_ResultConnection(), MSDK_TIMEOUT);
+    Facebook_ReleaseConnection();
+}
+
+// An inbound URL reaches the client with its source application; one that
+// carries app-link data also logs the link's target.
+TEST_F(SocialFixture, OpenUrlForwardsTheUrlAndLogsAnAppLink)
+{
+    Login::setOpenUrlAnswer(true);
+    const struct
+    {
+        const char* url;
+        const char* appLinkLine;
+    } cases[] = {
+        {"fb4242://item?al_applink_data=%7B%22target_url%22%3A%22https%3A%2F%2Flkf.invalid%2Fitem%22%7D&ref=7",
+         "App link received, need to be handle : https://lkf.invalid/item"},
+        {"fb4242://item?al_applink_data=%7B%22version%22%3A%221.0%22%7D",
+         "App link received, need to be handle : fb4242://item?al_applink_data=%7B%22version%22%3A%221.0%22%7D"},
+        {"fb4242://authorize?code=7", nullptr},
+        {"fb4242://item?al_applink_data=not%20json", nullptr},
+    };
+    const char* source = "com.example.source";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.url);
+        logs().clear();
+        EXPECT_EQ(MobileSDKAPI::FacebookBinding::OpenURL(nullptr, reinterpret_cast<NSURL*>(const_cast<char*>(c.url)),
+                                                         reinterpret_cast<NSString*>(const_cast<char*>(source)),
+                                                         nullptr),
+                  1);
+        EXPECT_EQ(Login::getLastOpenUrl(), std::make_pair(std::string(c.url), std::string(source)));
+        EXPECT_TRUE(logs().contains("Facebook OpenURL called"));
+        EXPECT_EQ(logs().containsPrefix("App link received"), c.appLinkLine != nullptr);
+        if (c.appLinkLine != nullptr)
+        {
+            EXPECT_TRUE(logs().contains(c.appLinkLine));
+        }
+    }
+}
+
 TEST_F(SocialFixture, PermissionTextsSplitAtEveryComma)
 {
     using MobileSDKAPI::FacebookBinding::SplitPermissions;

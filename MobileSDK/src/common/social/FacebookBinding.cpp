@@ -4,6 +4,7 @@
 
 #include "common/Init.h"
 #include "common/MainThread.h"
+#include "common/SDKHttpRequest.h"
 #include "common/SDKLog.h"
 #include "common/SDKMemory.h"
 #include "common/SDKThread.h"
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <string>
 
 using ZOR::SocialLoginClient::AccessToken;
 using ZOR::SocialLoginClient::LoginOutcome;
@@ -69,13 +71,19 @@ std::string facebookPreference(KeyValueTable& table, const char* key, bool* pres
 }
 
 // One login through the client: waits for its completion (never on the main
-// thread) and answers its result; MSDK_TIMEOUT when no answer came.
+// thread) and answers its result; MSDK_TIMEOUT when no answer came in time.
+// Waiting without a limit would keep the worker polling for ever when the
+// client never answers; giving up also drops the late answer, which then
+// neither signs the player in nor reaches the watchdog, so that the caller,
+// told of the failure, finds the network as it was.
 msdk_Result facebookLogin(bool publish, const std::vector<std::string>& permissions)
 {
     struct Attempt
     {
         Social::Signal done;
         std::atomic<msdk_Result> result{MSDK_REQUEST_NOT_ENDED};
+        // Taken once: by the completion, or by the worker giving up.
+        std::atomic<bool> settled{false};
     };
     auto attempt = std::make_shared<Attempt>();
     Social::RunOnMainThread(
@@ -86,6 +94,12 @@ msdk_Result facebookLogin(bool publish, const std::vector<std::string>& permissi
                 [attempt, publish](const LoginOutcome& outcome)
                 {
                     Common_Log(MSDK_LOG_DEBUG, publish ? "Facebook CALLBACK 2" : "Facebook CALLBACK 1");
+                    if (attempt->settled.exchange(true))
+                    {
+                        Common_LogT(kFacebookTag, MSDK_LOG_WARNING,
+                                    "[Facebook] the login answered after the sign-in gave up: the answer is ignored");
+                        return;
+                    }
                     if (outcome.error)
                     {
                         Common_Log(MSDK_LOG_DEBUG, "Facebook return an error : %s", "login failed");
@@ -110,8 +124,15 @@ msdk_Result facebookLogin(bool publish, const std::vector<std::string>& permissi
         });
     if (!attempt->done.waitFor(Social::s_waitTimeoutMs.load()))
     {
-        Common_LogT(kFacebookTag, MSDK_LOG_WARNING, "[Facebook] the login did not answer in time");
-        return MSDK_TIMEOUT;
+        if (!attempt->settled.exchange(true))
+        {
+            Common_LogT(kFacebookTag, MSDK_LOG_WARNING, "[Facebook] the login did not answer in time");
+            return MSDK_TIMEOUT;
+        }
+        // The answer came as the limit passed: it is being stored.
+        while (!attempt->done.waitFor(200))
+        {
+        }
     }
     return attempt->result.load();
 }
@@ -209,6 +230,67 @@ msdk_UserInfo* facebookParseMe(const json_value* root)
     info->network = MSDK_FACEBOOK;
     return info;
 }
+std::string facebookPercentDecoded(const std::string& text)
+{
+    auto hex = [](char c) -> int
+    {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    };
+    std::string decoded;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0)
+        {
+            decoded += static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2]));
+            i += 2;
+        }
+        else
+            decoded += text[i];
+    }
+    return decoded;
+}
+
+// The app link an inbound URL carries: the JSON object of its
+// "al_applink_data" query parameter. Answers whether there is one, with its
+// target URL (the data's "target_url", else the inbound URL).
+bool facebookAppLink(const char* url, std::string& target)
+{
+    const char* query = url != nullptr ? std::strchr(url, '?') : nullptr;
+    if (query == nullptr)
+        return false;
+    std::string encoded;
+    bool found = false;
+    for (const char* p = query + 1; *p != '\0' && *p != '#';)
+    {
+        const char* end = p + std::strcspn(p, "&#");
+        const char* equals = static_cast<const char*>(std::memchr(p, '=', static_cast<size_t>(end - p)));
+        if (equals != nullptr && std::string(p, equals) == "al_applink_data")
+        {
+            encoded.assign(equals + 1, end);
+            found = true;
+            break;
+        }
+        p = *end == '&' ? end + 1 : end;
+    }
+    if (!found)
+        return false;
+    json_value* data = Social::ParseJson(facebookPercentDecoded(encoded).c_str());
+    const bool isObject = data != nullptr && data->type == json_object;
+    if (isObject)
+    {
+        const char* targetUrl = Social::JsonText(Social::JsonMember(data, "target_url"));
+        target = targetUrl != nullptr ? targetUrl : url;
+    }
+    if (data != nullptr)
+        json_value_free(data);
+    return isObject;
+}
 } // namespace
 
 void ResumeCallback()
@@ -224,10 +306,17 @@ bool IsConnected()
     return SocialLoginClient::hasCurrentToken();
 }
 
-signed char OpenURL(UIApplication*, NSURL*, NSString*, void*)
+signed char OpenURL(UIApplication*, NSURL* url, NSString* sourceApplication, void*)
 {
+    // The URL and source application objects stand for their texts.
+    const char* urlText = reinterpret_cast<const char*>(url);
+    const char* source = reinterpret_cast<const char*>(sourceApplication);
+    std::string target;
+    const bool appLink = facebookAppLink(urlText, target);
     Common_Log(MSDK_LOG_DEBUG, "Facebook OpenURL called");
-    return SocialLoginClient::openUrl(nullptr, nullptr) ? 1 : 0;
+    if (appLink)
+        Common_Log(MSDK_LOG_DEBUG, "App link received, need to be handle : %s", msdk_RedactUrl(target.c_str()).c_str());
+    return SocialLoginClient::openUrl(urlText, source) ? 1 : 0;
 }
 
 // Names are taken whole, without a fixed length cut: a cut name would ask

@@ -230,6 +230,6 @@ String8 LKF_SocialFBManager::getPathTextureScreenShot() const
     const SystemAdapter* system = SystemAdapter::exists() ? SystemAdapter::getptr() : nullptr;
     const String8& folder =
         system ? system->getDeviceInfo().applicationSupportDirectory : gDeviceInfo.applicationSupportDirectory;
-    return folder + "tempscreenShot.jpg";
+    return folder + "/" + "tempscreenShot.jpg";
 }
 } // namespace ZOR

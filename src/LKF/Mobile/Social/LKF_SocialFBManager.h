@@ -55,7 +55,8 @@ public:
     // saved, the first time it is seen.
     bool isInvitFriendsDone();
     // Where the system adapter writes the screenshot to share: the
-    // application-support folder followed by "tempscreenShot.jpg".
+    // application-support folder (which ends in "/"), "/" and
+    // "tempscreenShot.jpg"; the doubled slash names the writer's file.
     String8 getPathTextureScreenShot() const;
 
     // The screenshot post under way (its request id), InvalidRequestId while

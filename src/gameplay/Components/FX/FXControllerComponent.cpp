@@ -89,15 +89,9 @@ void FXControllerComponent_Template::onTemplateLoaded(bool)
             }
         }
     }
-    // A bank template that stayed loaded while this template is loaded again
-    // holds the depths of the previous load: start again from the cooked
-    // values, so that a reload does not move them a second time.
-    if (bank != nullptr)
-    {
-        for (FxDescriptor_Template& descriptor : bank->m_fxList)
-            descriptor.restoreCookedDepthOffset();
-    }
-
+    // Every load moves the depths it meets from where they stand: a second
+    // controller of the same actor template adds its spread to the first
+    // one's.
     u32 spread = 0;
     for (u32 i = 0; i < m_controls.size();)
     {
@@ -119,7 +113,6 @@ void FXControllerComponent_Template::onTemplateLoaded(bool)
                     if (descriptor.m_name != fxName)
                         continue;
                     ParticleGeneratorParameters& params = descriptor.m_particleGenerator.getParameters();
-                    descriptor.keepCookedDepthOffset();
                     params.m_depthOffset =
                         params.m_depthOffset - params.m_offset.z + k_fxControllerDepthStep * static_cast<f32>(spread);
                     ++spread;
