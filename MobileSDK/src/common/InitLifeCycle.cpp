@@ -47,12 +47,14 @@ void initLoadTables()
         Common_Log(MSDK_LOG_ERROR, "Provided msdk encryption key doesn't fit with provided msdk file");
 }
 
-// Connects the database manager to the working file; a failure is logged
-// and initialisation goes on with tables in memory.
+// Connects the database manager to the working file. On a failure
+// initialisation goes on with tables in memory, and nothing the player
+// earns from then on (achievements, settings, play time) is kept past the
+// exit: that is said whatever the log level, with the file's path.
 void initConnect(const std::string& path)
 {
     if (!DBManager::GetInstance().Connect(path.c_str()))
-        Common_Log(MSDK_LOG_ERROR, "Unable to load the SQLITE DB at %s", path.c_str());
+        Common_LogDataFault("Unable to load the SQLITE DB at %s", path.c_str());
 }
 
 // The working file holds an unscrambled database of an earlier SDK.

@@ -548,10 +548,12 @@ TEST_F(MobileSDKTest, ADatabaseThatCannotBeConnectedOrWrittenIsLoggedAndInitiali
     };
     shipDatabase({{"portal", "zor"}});
     // A folder where the working file goes: no connection, the tables live
-    // in memory, and the folder is left as it is.
+    // in memory, and the folder is left as it is. Nothing is kept past the
+    // exit from then on: that is said even at the game's level, which
+    // silences every other line.
     ASSERT_EQ(::mkdir(documents("/msdk").c_str(), 0755), 0);
     ZOR::PlatformLog::startCapture();
-    init();
+    init(s_initTestKey, MSDK_LOG_NONE);
     EXPECT_NE(ZOR::PlatformLog::captured().find("Unable to load the SQLITE DB at " + documents("/msdk")),
               std::string::npos);
     EXPECT_TRUE(MobileSDKAPI::Init::IsInitialized());
