@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as a save file of the cloud container and of the
 // documents folder. A load either succeeds with exactly the data after the
-// 280-byte header, or answers "damaged" (5); listing deletes only a file
-// too short to hold a header, and lists every other one, readable or not.
+// 280-byte header, or answers "damaged" (5); listing never deletes a file,
+// and lists it whether it can read it or not.
 #include "FuzzSupport.h"
 #include "adapters/Adapter_Savegame_iOS/Adapter_Savegame_iOS.h"
 #include "adapters/SystemAdapter_iOS/SystemAdapter_iOS.h"
@@ -90,13 +90,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::memcpy(&version, data + 260, 4);
     setup.saves->setCurrentVersionWord(version);
     setup.saves->startSavegameEnumerationUpdate(0);
-    const bool cut = size < 280;
-    check((access((setup.documents + "FUZZ.sav").c_str(), F_OK) == 0) != cut);
-    check(setup.saves->findBasenameAmongEnumerated(String8("FUZZ")) == (cut ? -1 : 0));
+    check(access((setup.documents + "FUZZ.sav").c_str(), F_OK) == 0);
+    check(setup.saves->findBasenameAmongEnumerated(String8("FUZZ")) == 0);
     const vector<u8>& loaded = setup.saves->getLoadedData();
     const std::vector<u8> before(loaded.begin(), loaded.end());
     const u32 local = setup.saves->startLoad(0, 0, String8("FUZZ"));
-    check(cut ? local == 4 : (local == 0 || local == 5));
+    check(local == 0 || local == 5);
     // A failed load leaves what an earlier load left.
     check(local == 0 || std::vector<u8>(loaded.begin(), loaded.end()) == before);
     return 0;

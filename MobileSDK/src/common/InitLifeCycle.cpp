@@ -14,6 +14,7 @@
 #include <json.h>
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -47,12 +48,14 @@ void initLoadTables()
         Common_Log(MSDK_LOG_ERROR, "Provided msdk encryption key doesn't fit with provided msdk file");
 }
 
-// Connects the database manager to the working file; a failure is logged
-// and initialisation goes on with tables in memory.
+// Connects the database manager to the working file. On a failure
+// initialisation goes on with tables in memory, and nothing the player
+// earns from then on (achievements, settings, play time) is kept past the
+// exit: that is said whatever the log level, with the file's path.
 void initConnect(const std::string& path)
 {
     if (!DBManager::GetInstance().Connect(path.c_str()))
-        Common_Log(MSDK_LOG_ERROR, "Unable to load the SQLITE DB at %s", path.c_str());
+        Common_LogDataFault("Unable to load the SQLITE DB at %s", path.c_str());
 }
 
 // The working file holds an unscrambled database of an earlier SDK.
@@ -99,11 +102,33 @@ bool initOpensAsDatabase(const std::string& path)
     return sound && product;
 }
 
+std::string initScratchPath()
+{
+    const char* folder = DevicePrivateUserDataFolder();
+    return std::string(folder ? folder : "") + "/msdk_temp";
+}
+
+// The scratch copy of the shipped database serves one merge only: once read,
+// or when a start stopped before its merge left it, it is removed, so that
+// no stale copy of the shipped file lies beside the working one.
+void initRemoveScratchCopy()
+{
+    const char* folder = DevicePrivateUserDataFolder();
+    if (folder == nullptr || folder[0] == 0)
+        return; // no documents folder: no copy was made, and none is looked for elsewhere
+    const std::string tempPath = initScratchPath();
+    if (std::remove(tempPath.c_str()) != 0 && errno != ENOENT)
+    {
+        const int removeErrno = errno;
+        Common_Log(MSDK_LOG_WARNING, "msdk_temp cannot be removed: %s: %s", tempPath.c_str(),
+                   std::strerror(removeErrno));
+    }
+}
+
 void initMergeShippedVersion(const char* appVersion)
 {
     Common_Log(MSDK_LOG_INFO, "msdk file was written by another game version: it is merged with the shipped one");
-    const char* folder = DevicePrivateUserDataFolder();
-    const std::string tempPath = std::string(folder ? folder : "") + "/msdk_temp";
+    const std::string tempPath = initScratchPath();
     // A scratch copy left by an earlier version is never merged in place of
     // this one.
     sqlite3* temp = PrepareFile(MSDK_SQLITE_LOCATION, MSDK_AREA_PRIVATE_USER_DATA, "/msdk_temp")
@@ -112,6 +137,7 @@ void initMergeShippedVersion(const char* appVersion)
     if (temp == nullptr)
     {
         Common_Log(MSDK_LOG_WARNING, "Fail to load msdk_temps: %s", tempPath.c_str());
+        initRemoveScratchCopy();
         return;
     }
     Common_Log(MSDK_LOG_TRACE, "Load msdk_temps success");
@@ -120,6 +146,7 @@ void initMergeShippedVersion(const char* appVersion)
     s_ProductPreferences.UpdateKey(MSDK_GAME_VERSION, appVersion);
     s_ProductPreferences.Persist();
     sqlite3_close(temp);
+    initRemoveScratchCopy();
 }
 
 unsigned int initThreadBody(void*);
@@ -305,6 +332,7 @@ void CommonInit(const msdk_InitializationFields* fields)
     const char* folder = DevicePrivateUserDataFolder();
     const std::string path = std::string(folder ? folder : "") + MSDK_SQLITE_LOCATION;
     Common_Log(MSDK_LOG_DEBUG, "Trying to load db at path: %s", path.c_str());
+    initRemoveScratchCopy();
     const char* appVersion = DeviceGameVersion();
     bool fresh = true;
     if (msdk_FileExist(MSDK_SQLITE_LOCATION, MSDK_AREA_PRIVATE_USER_DATA))

@@ -400,8 +400,11 @@ u32 Adapter_Savegame_iOS::startSavegameEnumerationUpdate(u32 player)
         };
         if (::fstatat(dirFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
             continue; // gone since the folder was read
-        if (S_ISREG(info.st_mode) && info.st_size < static_cast<off_t>(HeaderSize) && removeShortSave(path))
-            continue;
+        // Every entry named like a save is listed and left as it is, a file
+        // cut under its header too: deleting it here, or leaving it out,
+        // would make the player's progress vanish without a word before he
+        // is told and can choose. Listed as unreadable, it is told as every
+        // other damaged save, and only his answer may replace it.
         iOS_Savegame record;
         std::memcpy(record.fileName, name, length + 1);
         record.unreadable = readListedHeader(path, S_ISREG(info.st_mode), record.header);
@@ -425,30 +428,6 @@ u32 Adapter_Savegame_iOS::startSavegameEnumerationUpdate(u32 player)
         }
     }
     return Result_Done;
-}
-
-bool Adapter_Savegame_iOS::removeShortSave(const char* path)
-{
-    // A file shorter than a header holds no save data at all: it is deleted
-    // and left out of the list. One that cannot be opened is not touched.
-    struct stat opened
-    {
-    };
-    const int fd = openRegularFile(path, opened);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    if (opened.st_size >= static_cast<off_t>(HeaderSize))
-        return false;
-    ZOR_LOG_ERROR("[Adapter_Savegame_iOS] %s: %lld bytes, shorter than a header: deleted",
-                  PathText::forLog(path).c_str(), static_cast<long long>(opened.st_size));
-    if (::unlink(path) != 0)
-    {
-        const int unlinkErrno = errno;
-        ZOR_LOG_ERROR("[Adapter_Savegame_iOS] %s cannot be deleted: %s", PathText::forLog(path).c_str(),
-                      std::strerror(unlinkErrno));
-    }
-    return true;
 }
 
 u32 Adapter_Savegame_iOS::readListedHeader(const char* path, bool regularFile, SaveHeader& header) const

@@ -22,14 +22,14 @@
 // failed or interrupted save leaves the previous one whole; the temporary
 // file that a stopped process left beside a save (its name followed by
 // ".tmp") goes at the next start (init). The listing looks
-// at the entries directly in the Documents folder whose name ends in ".sav".
-// A file shorter than a header holds no save and is deleted. Any other
-// entry that is not a readable save of this version (a folder or a link, a
-// file that cannot be opened or read, one with a wrong magic or another
-// version word) is kept and listed as unreadable with a log line, so that
-// the game tells the player and lets him choose; loading it answers 4 or 5
-// (deleting it, or leaving it out so that the next save writes over it,
-// would lose the player's progress).
+// at the entries directly in the Documents folder whose name ends in ".sav"
+// and never changes one: an entry that is not a readable save of this
+// version (a folder or a link, a file that cannot be opened, one shorter
+// than a header, with a wrong magic or another version word) is listed as
+// unreadable with a log line, so that the game tells the player and lets
+// him choose; loading it answers 4 or 5 (deleting it, or leaving it out so
+// that the next save writes over it, would lose the player's progress
+// without a word).
 // Loads check the size against the
 // largest save allowed and the file's length before reading the data.
 
@@ -146,9 +146,6 @@ private:
     // followed): Result_Done for a save of this version, else what a load of
     // it answers (logged).
     u32 readListedHeader(const char* path, bool regularFile, SaveHeader& header) const;
-    // Deletes a listed regular file too short to hold a header; true when
-    // it was such a file (then left out of the list).
-    static bool removeShortSave(const char* path);
 
     SaveHeader m_currentHeader;
     vector<iOS_Savegame> m_saves;

@@ -199,7 +199,7 @@ TEST_F(SavegameIOS, ListedSavesLoadBackAndAnswerTheirCrc)
 // it (so the game tells the player), and loading it answers 4 or 5 and
 // leaves the loaded data as they were; entries not named like a save are not
 // listed.
-TEST_F(SavegameIOS, ListingDeletesOnlyCutHeadersAndListsEverySaveItCannotRead)
+TEST_F(SavegameIOS, ListingChangesNothingAndListsEverySaveItCannotRead)
 {
     const Bytes good = saveFile(0x4201, "ok", 30, 1, 0.0, 2, {7, 8});
     Bytes flippedMagic = good;
@@ -209,16 +209,16 @@ TEST_F(SavegameIOS, ListingDeletesOnlyCutHeadersAndListsEverySaveItCannotRead)
         const char* name;
         Bytes bytes;
         u32 load;
-        bool deleted = false; // too short to hold a header
     };
     const Case cases[] = {
         {"GOOD.sav", good, 0},
         {"ERASED.sav", saveFile(0x4201, "erased", 30, 0, 0.0, 0, {}), 0},
         {"LONG.sav", saveFile(0x4201, "long", 30, 1, 0.0, 2, {7, 8, 9}), 5},
         {"CUTDATA.sav", Bytes(good.begin(), good.end() - 1), 5},
-        {"CUT0.sav", {}, 4, true},
-        {"CUT1.sav", Bytes(good.begin(), good.begin() + 1), 4, true},
-        {"CUT279.sav", Bytes(good.begin(), good.begin() + 279), 4, true},
+        {"CUT0.sav", {}, 5},
+        {"CUT1.sav", Bytes(good.begin(), good.begin() + 1), 5},
+        {"CUT100.sav", Bytes(good.begin(), good.begin() + 100), 5},
+        {"CUT279.sav", Bytes(good.begin(), good.begin() + 279), 5},
         {"CUT280.sav", Bytes(good.begin(), good.begin() + 280), 5},
         {"FLIPPEDMAGIC.sav", flippedMagic, 5},
         {"ALIEN.sav", saveFile(0x1234, "?", 30, 1, 0.0, 0, {}), 5},
@@ -253,10 +253,7 @@ TEST_F(SavegameIOS, ListingDeletesOnlyCutHeadersAndListsEverySaveItCannotRead)
 
     std::vector<std::string> expected;
     for (const Case& c : cases)
-    {
-        if (!c.deleted)
-            expected.push_back(c.name);
-    }
+        expected.push_back(c.name);
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(listed(), expected);
 
@@ -275,22 +272,16 @@ TEST_F(SavegameIOS, ListingDeletesOnlyCutHeadersAndListsEverySaveItCannotRead)
         String8 name(base.c_str());
         String8 display;
         bool isEmpty = true;
-        ASSERT_EQ(saves.getEnumeratedContent(0, 0, name, display, isEmpty), !c.deleted);
-        if (!c.deleted)
-        {
-            EXPECT_EQ(isEmpty, std::strcmp(c.name, "ERASED.sav") == 0);
-        }
+        ASSERT_TRUE(saves.getEnumeratedContent(0, 0, name, display, isEmpty));
+        EXPECT_EQ(isEmpty, std::strcmp(c.name, "ERASED.sav") == 0);
     }
 
-    // Only the files too short for a header were deleted; nothing changed.
+    // Nothing was deleted or changed, not even a file cut under its header.
     for (const Case& c : cases)
     {
         if (std::strcmp(c.name, "sub.sav") == 0 || std::strcmp(c.name, "LINK.sav") == 0)
             continue;
-        if (c.deleted)
-            EXPECT_FALSE(fs::exists(documents + c.name)) << c.name;
-        else
-            EXPECT_EQ(readFile(documents + c.name), c.bytes) << c.name;
+        EXPECT_EQ(readFile(documents + c.name), c.bytes) << c.name;
     }
     EXPECT_TRUE(fs::is_directory(documents + "sub.sav"));
     EXPECT_TRUE(fs::is_symlink(documents + "LINK.sav"));
@@ -371,7 +362,7 @@ TEST_F(SavegameIOS, LogLinesNameTheSaveFileWithSingleSlashes)
     const std::string expected[] = {
         "[SafeFileWrite] rename of " + folder + "LKF_2.sav failed: Is a directory; the previous file is kept",
         "[Adapter_Savegame_iOS] " + folder + "LKF_2.sav is not a file: the save cannot be read",
-        "[Adapter_Savegame_iOS] " + folder + "LKF_3.sav: 10 bytes, shorter than a header: deleted",
+        "[Adapter_Savegame_iOS] " + folder + "LKF_3.sav: 10 bytes, shorter than a header",
     };
     for (const std::string& line : expected)
         EXPECT_EQ(std::count(errors.begin(), errors.end(), line), 1) << line;

@@ -139,8 +139,6 @@ struct Damage
     const char* name;
     // Damages the good save that slot 0 holds.
     void (*apply)(const std::string& path);
-    // Too short to hold a header: no save at all.
-    bool noHeader = false;
 };
 
 void cutTo(const std::string& path, size_t length)
@@ -158,9 +156,9 @@ void flipByte(const std::string& path, size_t at)
 }
 
 const Damage Damages[] = {
-    {"cut to nothing", [](const std::string& path) { cutTo(path, 0); }, true},
-    {"cut inside the header", [](const std::string& path) { cutTo(path, 100); }, true},
-    {"cut one byte short of the header", [](const std::string& path) { cutTo(path, 279); }, true},
+    {"cut to nothing", [](const std::string& path) { cutTo(path, 0); }},
+    {"cut inside the header", [](const std::string& path) { cutTo(path, 100); }},
+    {"cut one byte short of the header", [](const std::string& path) { cutTo(path, 279); }},
     {"cut to the header", [](const std::string& path) { cutTo(path, 280); }},
     {"cut inside the data", [](const std::string& path) { cutTo(path, readBytes(path).size() - 1); }},
     {"magic byte flipped", [](const std::string& path) { flipByte(path, 2); }},
@@ -211,25 +209,14 @@ struct OpenFailureCleared
 // and stays as it is while the player answers: continuing without it keeps
 // it until the next complete save (the new game's) replaces it; erasing it
 // after confirming leaves an erased slot. A folder cannot be replaced: the
-// new game's save fails and the player is told so (814). A file too short
-// to hold a header is no save: the listing deletes it and the slot is empty.
+// new game's save fails and the player is told so (814). A save cut under
+// its header is told and kept the same way: it is the player's progress.
 TEST(MainMenuSaveCheck, EveryUnreadableSaveIsToldAndKeptUntilThePlayerAnswers)
 {
     const i32 other = TRCMessage_Base::Result_Left;
     for (const Damage& damage : Damages)
     {
         SCOPED_TRACE(damage.name);
-        if (damage.noHeader)
-        {
-            Menu menu;
-            SlotState damaged;
-            bootOnDamagedSave(menu, damage, damaged);
-            EXPECT_EQ(menu.screen->getState(), MM::State_MainPage);
-            EXPECT_EQ(menu.messages.existsMessage(MM::Message_LoadFailed), nullptr);
-            EXPECT_FALSE(menu.screen->hasFlag(MM::MainMenuFlag_SavePresent));
-            EXPECT_FALSE(std::filesystem::exists(menu.world.slotFile(0)));
-            continue;
-        }
         {
             OpenFailureCleared cleared;
             Menu menu;

@@ -460,6 +460,55 @@ TEST_F(MobileSDKTest, AVersionChangeMergesTheShippedPreferences)
     EXPECT_EQ(product("game_version"), "2.0");
 }
 
+// The scratch copy of the shipped database serves one merge: none is left
+// beside the working file after a merge, nor after a start that finds one
+// that a stopped start left.
+TEST_F(MobileSDKTest, NoScratchCopyStaysAfterAMergeOrAStart)
+{
+    struct Row
+    {
+        const char* name;
+        // The working file is the shipped file's copy, as a first start
+        // stopped before it made its tables leaves it; else one that a start
+        // of version 1.0 made, its "portal" then changed to "working".
+        bool shippedCopy;
+        bool leftScratch; // a scratch copy that a start stopped in its merge left
+        const char* appVersion;
+        const char* portal; // after the start
+    };
+    const Row rows[] = {
+        {"a first start stopped before it stored its version", true, false, "1.0", "shipped"},
+        {"an update", false, false, "2.0", "shipped"},
+        {"a start stopped in its merge", false, true, "1.0", "working"},
+    };
+    shipDatabase({{"portal", "shipped"}});
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        setAppVersion("1.0");
+        if (row.shippedCopy)
+            writeScrambledDatabase(documents("/msdk"), {{"portal", "shipped"}}, s_initTestKey);
+        else
+        {
+            init();
+            MobileSDKAPI::Init::s_ProductPreferences.UpdateKey("portal", "working");
+            ASSERT_TRUE(MobileSDKAPI::Init::s_ProductPreferences.Persist());
+            ASSERT_TRUE(MobileSDKAPI::Init::ResetForTests(10000));
+        }
+        if (row.leftScratch)
+            writeScrambledDatabase(documents("/msdk_temp"), {{"portal", "stale"}}, s_initTestKey);
+        setAppVersion(row.appVersion);
+        init();
+        EXPECT_EQ(product("portal"), row.portal);
+        EXPECT_EQ(product("game_version"), row.appVersion);
+        struct stat info;
+        EXPECT_NE(::stat(documents("/msdk_temp").c_str(), &info), 0);
+        ASSERT_TRUE(MobileSDKAPI::Init::ResetForTests(10000));
+        std::remove(documents("/msdk").c_str());
+        std::remove(documents("/msdk_temp").c_str());
+    }
+}
+
 TEST_F(MobileSDKTest, AnotherKeyIsReportedAndInitialisationGoesOn)
 {
     // A working file of another key does not open as the SDK's database: it
@@ -548,10 +597,12 @@ TEST_F(MobileSDKTest, ADatabaseThatCannotBeConnectedOrWrittenIsLoggedAndInitiali
     };
     shipDatabase({{"portal", "zor"}});
     // A folder where the working file goes: no connection, the tables live
-    // in memory, and the folder is left as it is.
+    // in memory, and the folder is left as it is. Nothing is kept past the
+    // exit from then on: that is said even at the game's level, which
+    // silences every other line.
     ASSERT_EQ(::mkdir(documents("/msdk").c_str(), 0755), 0);
     ZOR::PlatformLog::startCapture();
-    init();
+    init(s_initTestKey, MSDK_LOG_NONE);
     EXPECT_NE(ZOR::PlatformLog::captured().find("Unable to load the SQLITE DB at " + documents("/msdk")),
               std::string::npos);
     EXPECT_TRUE(MobileSDKAPI::Init::IsInitialized());
