@@ -69,11 +69,8 @@ void WwiseActivatorComponent::onEvent(Event* event)
         return;
     if (static_cast<const EventMusicCustomCue*>(event)->m_cueId != m_cueName)
         return;
+    // The event goes as it was loaded, with the sender it was cooked with.
     if (m_links != nullptr && m_cueEvent != nullptr)
-    {
-        if (m_actor != nullptr)
-            m_cueEvent->setSender(m_actor->getRef());
         m_links->sendEventToChildren(m_cueEvent, false);
-    }
 }
 } // namespace ZOR

@@ -85,6 +85,13 @@ public:
     // False on the boot, loading and main-menu screens.
     bool isPlayableScreen() override;
     void onBacktoPressStartInMainMenu() override;
+    // The game has no boot sequence: false, and the boot warning counts as
+    // not shown, so the next one shows again.
+    bool needBootSequence() override
+    {
+        clearWarningBootMessageShown();
+        return false;
+    }
     bool checkFreeSpaceForSaves() override { return true; }
     // The game answers 2 here, which callers read as true.
     bool checkCorruptedSaves() override { return true; }

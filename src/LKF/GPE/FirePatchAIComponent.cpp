@@ -462,13 +462,16 @@ void LKF_FirePatchAIComponent::initPathesList()
             scale = tpl->m_scaleMin + (tpl->m_scaleMax - tpl->m_scaleMin) * seeder.getFloat();
             growth = tpl->m_scaleGrowth * record.m_start / total + 1.0f;
         }
-        // Every record draws its period, the first one included. A reversed
-        // range keeps its lower bound (its modulus would wrap or be 0).
-        if (tpl->m_framePeriodMax > tpl->m_framePeriodMin)
+        // Every record draws its period, the first one included, whenever
+        // the bounds differ, in unsigned arithmetic (a reversed range wraps).
+        // Only a maximum one below the minimum makes the modulus 0: that
+        // range keeps its lower bound, undrawn.
+        if (tpl->m_framePeriodMax != tpl->m_framePeriodMin)
         {
             const u32 span = tpl->m_framePeriodMax - tpl->m_framePeriodMin;
             const u32 modulus = tpl->m_framePeriodMax == 0xFFFFFFFFu ? span : span + 1;
-            framePeriod = tpl->m_framePeriodMin + seeder.getU32() % modulus;
+            if (modulus != 0)
+                framePeriod = tpl->m_framePeriodMin + seeder.getU32() % modulus;
         }
         record.m_mirrored = tpl->m_mirrorMode == 2 || (tpl->m_mirrorMode == 0 && (i % 2) == 0);
         if (record.m_mirrored)
@@ -498,10 +501,11 @@ void LKF_FirePatchAIComponent::initPathesList()
         }
         addSubPatches(record);
     }
-    // The closing record ends exactly at the curve's end; one that would
-    // start before the curve does is dropped.
+    // The closing record ends exactly at the curve's end, even when that
+    // makes it start before the curve (drawn from the curve's start). A
+    // flame of infinite length would start at -inf and draw to NaN: dropped.
     record.m_start = total - record.m_length;
-    if (!(record.m_start >= 0.0f))
+    if (!std::isfinite(record.m_start))
         return;
     AABB bounds(transform.transformPos(getCurvePos(getCurve(), record.m_start)));
     bounds.grow(transform.transformPos(getCurvePos(getCurve(), total)));

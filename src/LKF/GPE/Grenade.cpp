@@ -166,14 +166,15 @@ void LKF_Grenade::startLaunch(const Event& event, bool lightsFuse)
 {
     const Actor* sender = AIUtils::getActor(event.getSender());
     m_launchLightsFuse = lightsFuse;
-    // A launch of no duration has no arc to follow: nothing is launched.
+    // A launch of no duration has no arc to follow (its speed would be
+    // divided by 0: infinite or NaN): nothing is launched.
     const f32 t = m_launchDuration;
     if (sender == nullptr || !(t > 0.0f))
         return;
     m_launchTimer = t;
     const Vec3d target = sender->getPos();
     const Vec2d from = m_actor->get2DPos();
-    m_launchSpeed = (Vec2d(target.x, target.y) - from - m_launchGravity * (0.5f * t * t)) * (1.0f / t);
+    m_launchSpeed = (Vec2d(target.x, target.y) - from - m_launchGravity * 0.5f * (t * t)) / t;
     if (m_actor->getDepth() < 0.0f)
     {
         Vec3d pos = m_actor->getPos();

@@ -87,6 +87,11 @@ void Animation3D::serialize(ArchiveMemory& archive, bool)
     archive.serialize(m_frequency);
     archive.serialize(m_startFrame);
     archive.serialize(m_endFrame);
+    // A clip's times are its frames divided by its frame rate (its end time
+    // in a set, the player's time and frame time): at a rate of 0 an end
+    // frame of 40 ends at +inf and frame times are NaN, so the clip never
+    // finishes; a negative rate runs the frames down from 0, so the clip
+    // never loops nor ends. Such a file is refused.
     if (reading && !archive.hasFailed() && m_frequency <= 0)
         archive.setFailed("%s: frequency %d is not a frame rate", Owner, m_frequency);
 

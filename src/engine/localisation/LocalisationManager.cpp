@@ -335,10 +335,9 @@ bool LocalisationManager::loadFromFile(const Path& path)
         ok = buffer && file->read(buffer, static_cast<u32>(length));
     }
     closeFileForReading(file);
+    // Nor does one that cannot be read whole: the markers show that too.
     if (!ok)
     {
-        ZOR_LOG_ERROR("localisation: %llu bytes of the file could not be read",
-                      static_cast<unsigned long long>(length));
         Memory::free(buffer);
         localisation.clear();
         return false;

@@ -103,6 +103,41 @@ TEST_F(CameraControllerManagerTest, SlowRampKeepsTheOnlyControllersCameraOnScree
     EXPECT_EQ(a.m_updates, 10u);
 }
 
+TEST_F(CameraControllerManagerTest, SlowRampDividesTheWeightedSumsByTheTotalWeight)
+{
+    // One controller at (3, 4.1, 20.3) ramped in with 0.03: the blended
+    // position is (position x weight) / weight, to the bit. Multiplying by
+    // the reciprocal of the weight instead is an ulp off on some frames
+    // (after 6 updates y 4.10000038, after 24 z 20.2999973).
+    ScriptedController a;
+    a.m_position = Vec3d(3.0f, 4.1f, 20.3f);
+    m_manager->registerCameraController(&a);
+    m_manager->setMainCameraController(&a, 0.03f);
+    struct Row
+    {
+        u32 updates;
+        Vec3d position;
+    } const rows[] = {
+        {1, Vec3d(3.00000024f, 4.0999999f, 20.2999992f)},
+        {6, Vec3d(3.0f, 4.0999999f, 20.2999992f)},
+        {24, Vec3d(3.0f, 4.0999999f, 20.2999992f)},
+        {26, Vec3d(3.0f, 4.0999999f, 20.2999992f)},
+    };
+    u32 updates = 0;
+    for (const Row& row : rows)
+    {
+        while (updates < row.updates)
+        {
+            m_manager->onEndUpdateProcess(kDt);
+            ++updates;
+        }
+        const Vec3d& position = m_manager->getCameraData().m_position;
+        EXPECT_EQ(position.x, row.position.x) << "after " << row.updates << " updates";
+        EXPECT_EQ(position.y, row.position.y) << "after " << row.updates << " updates";
+        EXPECT_EQ(position.z, row.position.z) << "after " << row.updates << " updates";
+    }
+}
+
 TEST_F(CameraControllerManagerTest, SwitchWithCoefficientOneCutsAndTheMainPassesBack)
 {
     ScriptedController a;

@@ -90,10 +90,10 @@ namespace
 class ZoneStage : public CameraStage
 {
 protected:
-    // A zone on an actor at the position, with the given scale (the local
-    // box is the unit square) and modifier.
+    // A zone on an actor at the position, with the given scale, modifier
+    // and local box (all 0: the unit square).
     CameraModifierComponent* addZone(const Vec3d& position, const Vec2d& scale, const CamModifier& modifier,
-                                     f32 angle = 0.0f)
+                                     f32 angle = 0.0f, const AABB& localBox = AABB(Vec2d(0.0f, 0.0f)))
     {
         Actor* actor = addActor(position);
         actor->setScale(scale);
@@ -103,6 +103,7 @@ protected:
         zone->setActor(actor);
         zone->setTemplate(&m_zoneTemplate);
         zone->getModifier() = modifier;
+        zone->setLocalBox(localBox);
         zone->onActorLoaded(Pickable::HotReloadType_None);
         zone->onFinalizeLoad();
         zone->onSceneActive();
@@ -190,6 +191,43 @@ TEST_F(CameraZoneTest, BorderBandsAreLimitedToTheZoneAndWeighTheirSide)
     CameraModifierComponent* left = addZone(Vec3d(5.0f, 20.0f, 0.0f), Vec2d(10.0f, 4.0f), modifier, MTH_PI);
     EXPECT_FLOAT_EQ(left->getBorderBlending(Vec2d(9.0f, 20.0f), strip, false), 0.5f);
     EXPECT_FLOAT_EQ(left->getBorderBlending(Vec2d(0.5f, 20.0f), strip, false), 0.5f);
+}
+
+TEST_F(CameraZoneTest, TheZoneIsTheActorsBoxGrownByTheScaledLocalBox)
+{
+    // Local box (1, 1)-(2, 2) at scale 2 on an actor at the origin: the
+    // actor's box starts at its position and takes in (2, 2)-(4, 4), so the
+    // zone is (0, 0)-(4, 4) and its left band of width 1 ends at x 1.
+    CamModifier modifier = freeZone();
+    modifier.m_borderBlendingStart = 1.0f;
+    CameraModifierComponent* zone =
+        addZone(Vec3d(0.0f, 0.0f, 0.0f), Vec2d(2.0f, 2.0f), modifier, 0.0f, AABB(Vec2d(1.0f, 1.0f), Vec2d(2.0f, 2.0f)));
+    Actor* actor = zone->GetActor();
+    struct Row
+    {
+        Vec2d position;
+        AABB box;
+        f32 weightAt25; // at (x + 2.5, 3)
+    } const rows[] = {
+        {Vec2d(0.0f, 0.0f), AABB(Vec2d(0.0f, 0.0f), Vec2d(4.0f, 4.0f)), 1.0f},
+        {Vec2d(10.0f, 0.0f), AABB(Vec2d(10.0f, 0.0f), Vec2d(14.0f, 4.0f)), 1.0f},
+    };
+    AABB strip;
+    for (const Row& row : rows)
+    {
+        actor->setPos(Vec3d(row.position.x, row.position.y, 0.0f));
+        // What the actor's update does before its components update.
+        actor->setAABB(AABB(actor->get2DPos()));
+        zone->Update(kDt);
+        const AABB box = zone->getModifierAABB();
+        EXPECT_EQ(box.getMin(), row.box.getMin()) << row.position.x;
+        EXPECT_EQ(box.getMax(), row.box.getMax()) << row.position.x;
+        EXPECT_EQ(zone->getModifierAABBMax().getMin(), row.box.getMin()) << row.position.x;
+        EXPECT_FLOAT_EQ(zone->getBorderBlending(Vec2d(row.position.x + 2.5f, 3.0f), strip, false), row.weightAt25)
+            << row.position.x;
+        EXPECT_FLOAT_EQ(zone->getBorderBlending(Vec2d(row.position.x + 0.5f, 3.0f), strip, false), 0.5f)
+            << row.position.x;
+    }
 }
 
 TEST_F(CameraZoneTest, ConstraintExtensionEasesOutHoldsAndRetracts)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/archive/ArchiveMemory.h"
+#include "core/file/FileMemoryShared.h"
 #include "core/file/FileServer.h"
 #include "core/system/Platform.h"
 #include "engine/localisation/LocalisationManager.h"
@@ -260,6 +261,56 @@ TEST_F(LocalisationTest, TheFileIsReadUnderItsCookedName)
     EXPECT_STREQ(manager.getText(LocalisationId(100)).cStr(), "<MISSING:100>");
     EXPECT_FALSE(m_env.m_log.contains("localisation.loc"));
     EXPECT_EQ(m_env.m_log.errors, 0);
+}
+
+namespace
+{
+// A file that opens with its length but whose reads fail.
+class UnreadableFile : public FileMemoryShared
+{
+public:
+    using FileMemoryShared::FileMemoryShared;
+    bool read(void*, u32, u32* got) override
+    {
+        if (got)
+            *got = 0;
+        return false;
+    }
+    bool read(void*, u32) override { return false; }
+};
+
+class UnreadableFiles : public InMemoryFileManager
+{
+public:
+    File* openFile(const Path& path, u32 mode) override
+    {
+        File* whole = InMemoryFileManager::openFile(path, mode);
+        if (whole == nullptr)
+            return nullptr;
+        const u64 length = whole->getLength();
+        closeFile(whole);
+        return new UnreadableFile(Memory::malloc(length + 1), length, true);
+    }
+};
+} // namespace
+
+// A file that opens but cannot be read leaves no texts, like one that does
+// not open, and says nothing: the markers show the missing texts.
+TEST_F(LocalisationTest, AnUnreadableFileLeavesTheTextsMissingAndLogsNothing)
+{
+    {
+        UnreadableFiles files;
+        files.put(Path(LocalisationFiles::FilePath), readLocalisationFixture("texts.loc"));
+        m_env.m_log.clear();
+        LocalisationManager manager;
+        manager.init(ZOR_LANGUAGE_FRENCH, true);
+        EXPECT_STREQ(manager.getText(LocalisationId(100)).cStr(), "<MISSING:100>");
+        EXPECT_STREQ(manager.getText(LocalisationId(2048)).cStr(), "<MISSING:2048>");
+        EXPECT_EQ(manager.getTextLanguage(), ZOR_LANGUAGE_ENGLISH);
+        expectUnloaded(manager.localisation);
+        EXPECT_TRUE(m_env.m_log.lines.empty());
+    }
+    FileManager::_instance = &m_env.m_files;
 }
 
 TEST(LocaleCodes, ByLanguage)

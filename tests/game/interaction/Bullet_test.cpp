@@ -726,18 +726,26 @@ TEST_F(BulletTest, OneShieldIsOutAtATime)
     QD2_BulletAIComponent* b = bullet(tpl, Vec3d(0.0f, 5.0f, 0.0f));
     QD2_BulletAIComponent* c = bullet(tpl, Vec3d(0.0f, 10.0f, 0.0f));
     ASSERT_EQ(QD2_BulletAIComponent::getGlobalShieldSystemUsers().size(), 3u);
+    // The others hide through their enabled flag; their running state, the
+    // flag a pause clears, is left as it was.
+    const auto expectShown = [&](bool shownA, bool shownB, bool shownC, const char* step)
+    {
+        const QD2_BulletAIComponent* shields[] = {a, b, c};
+        const bool shown[] = {shownA, shownB, shownC};
+        for (u32 i = 0; i < 3; ++i)
+        {
+            EXPECT_EQ(shields[i]->getActor()->isEnabled(), shown[i]) << step << ", shield " << i;
+            EXPECT_TRUE(shields[i]->getActor()->isRunning()) << step << ", shield " << i;
+        }
+    };
     a->wakeUp();
     EXPECT_EQ(QD2_BulletAIComponent::getGlobalShieldSystemCurrentShield(), ActorRef(a->getActor()->getRef()));
-    EXPECT_TRUE(a->getActor()->isEnabled());
-    EXPECT_FALSE(b->getActor()->isEnabled());
-    EXPECT_FALSE(c->getActor()->isEnabled());
+    expectShown(true, false, false, "a woke up");
     b->wakeUp();
     EXPECT_EQ(QD2_BulletAIComponent::getGlobalShieldSystemCurrentShield(), ActorRef(b->getActor()->getRef()));
-    EXPECT_FALSE(a->getActor()->isEnabled()) << "the previous shield hides too";
-    EXPECT_TRUE(b->getActor()->isEnabled());
+    expectShown(false, true, false, "b woke up: the previous shield hides too");
     QD2_BulletAIComponent::activateGlobalShieldSystemUsers(ActorRef(b->getActor()->getRef()), true);
-    EXPECT_TRUE(a->getActor()->isEnabled());
-    EXPECT_TRUE(c->getActor()->isEnabled());
+    expectShown(true, true, true, "b released");
     EXPECT_FALSE(QD2_BulletAIComponent::getGlobalShieldSystemCurrentShield().isValid());
     b->wakeUp();
     QD2_BulletAIComponent::unregisterFromGlobalShieldSystem(ActorRef(b->getActor()->getRef()));

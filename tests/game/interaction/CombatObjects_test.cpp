@@ -584,6 +584,17 @@ TEST_F(CombatObjects, AScriptedLaunchAimsAtTheSenderAndALaunchOfNoDurationDoesNo
     EXPECT_NEAR(actor->get2DPos().x, 10.0f * 1.2f / 1.3f, 0.1f);
     EXPECT_EQ(grenade->getFuseTime(), -1.0f) << "the launch's bool is false: the fuse stays out";
 
+    // (P - X - 0.5 g T^2) / T to the float, for a sender at (3, -1).
+    Actor* aimed = addActor(0.0f, 0.0f);
+    auto* exact = add<LKF_Grenade>(aimed);
+    loadItem(exact);
+    Actor* below = addActor(3.0f, -1.0f);
+    launch.setSender(below->getRef());
+    aimed->onEvent(&launch);
+    EXPECT_EQ(exact->getLaunchSpeed().x, 2.30769229f);
+    EXPECT_EQ(exact->getLaunchSpeed().y, 18.7307682f);
+    launch.setSender(sender->getRef());
+
     Actor* second = addActor(0.0f, 0.0f);
     auto* still = add<LKF_Grenade>(second);
     still->m_launchDuration = 0.0f;

@@ -137,8 +137,8 @@ TEST_F(FirePatchTest, LayoutsThatCannotFitOrWouldNeverEndGiveNoSubPatches)
          },
          0},
         {"a NaN growth", 10.0f, [](auto& t) { t.m_scaleGrowth = std::numeric_limits<f32>::quiet_NaN(); }, 0},
-        // The closing record would start at 1.5 - 1.667: it is dropped.
-        {"a short curve", 1.5f, [](auto&) {}, 1},
+        // The closing record starts at 1.5 - 1.667, before the curve.
+        {"a short curve", 1.5f, [](auto&) {}, 2},
         {"smoke doubles the rows", 10.0f, [](auto& t) { t.m_smokeEnabled = true; }, 10},
     };
     for (const Case& c : cases)
@@ -147,14 +147,19 @@ TEST_F(FirePatchTest, LayoutsThatCannotFitOrWouldNeverEndGiveNoSubPatches)
         freshTemplate();
         c.set(*m_tpl);
         const Fire* f = fire(c.length);
-        ASSERT_EQ(f->getFireSubPatches().size(), c.records);
-        for (const Fire::SubPatch& record : f->getFireSubPatches())
-            EXPECT_GE(record.m_start, 0.0f);
+        const vector<Fire::SubPatch>& row = f->getFireSubPatches();
+        ASSERT_EQ(row.size(), c.records);
+        for (u32 i = 0; i + 1 < row.size(); ++i)
+            EXPECT_GE(row[i].m_start, 0.0f);
+        if (!row.empty())
+        {
+            EXPECT_FLOAT_EQ(row.back().m_start + row.back().m_length, c.length) << "the closing record ends the curve";
+        }
         EXPECT_EQ(f->getSmokeSubPatches().size(), m_tpl->m_smokeEnabled ? c.records : 0u);
     }
 }
 
-TEST_F(FirePatchTest, FramePeriodsComeFromTheRangeAndAReversedRangeTakesItsLowerBound)
+TEST_F(FirePatchTest, FramePeriodsComeFromTheRangeAndARangeWhoseModulusIsZeroTakesItsLowerBound)
 {
     struct Case
     {
@@ -184,28 +189,47 @@ TEST_F(FirePatchTest, FramePeriodsComeFromTheRangeAndAReversedRangeTakesItsLower
 
 // Each record draws its offset and its scale (from the second on), then its
 // period (every record, the first included) from the shared generator
-// seeded 1234: the period is 2 + state % 3 after that draw.
+// seeded 1234: the period is min + state % (max - min + 1) after that draw,
+// in unsigned arithmetic (max - min for an all-ones max). A reversed range
+// draws too: 5..3 has the modulus 0xFFFFFFFF.
 TEST_F(FirePatchTest, EveryRecordDrawsItsFramePeriodAfterItsOffsetAndScale)
 {
-    m_tpl->m_framePeriodMin = 2;
-    m_tpl->m_framePeriodMax = 4;
-    const vector<Fire::SubPatch>& row = fire(10.0f)->getFireSubPatches();
-    ASSERT_EQ(row.size(), 10u);
-    u32 state = 1234u;
-    const auto draw = [&state]()
+    struct Case
     {
-        state = state * 1664525u + 1013904223u;
-        return state;
+        u32 min, max, modulus;
     };
-    for (u32 i = 0; i < row.size(); ++i)
+    for (const Case& c : {Case{2, 4, 3}, Case{5, 3, 0xFFFFFFFFu}, Case{0, 0xFFFFFFFFu, 0xFFFFFFFFu}})
     {
-        if (i > 0)
+        SCOPED_TRACE(testing::Message() << c.min << ".." << c.max);
+        freshTemplate();
+        Seeder::getSharedSeeder().setSeed(1234);
+        m_tpl->m_framePeriodMin = c.min;
+        m_tpl->m_framePeriodMax = c.max;
+        const vector<Fire::SubPatch>& row = fire(10.0f)->getFireSubPatches();
+        ASSERT_EQ(row.size(), 10u);
+        u32 state = 1234u;
+        const auto draw = [&state]()
         {
-            draw();
-            draw();
+            state = state * 1664525u + 1013904223u;
+            return state;
+        };
+        for (u32 i = 0; i < row.size(); ++i)
+        {
+            if (i > 0)
+            {
+                draw();
+                draw();
+            }
+            // The closing record (the last) has the stopped step's draws.
+            EXPECT_EQ(row[i].m_framePeriod, c.min + draw() % c.modulus) << i;
         }
-        EXPECT_EQ(row[i].m_framePeriod, 2u + draw() % 3u) << i;
     }
+    // Seeded 1234, the first draw of 5..3 gives 5 + 3067928073.
+    freshTemplate();
+    Seeder::getSharedSeeder().setSeed(1234);
+    m_tpl->m_framePeriodMin = 5;
+    m_tpl->m_framePeriodMax = 3;
+    EXPECT_EQ(fire(10.0f)->getFireSubPatches()[0].m_framePeriod, 3067928078u);
 }
 
 TEST_F(FirePatchTest, AWallShortensTheCurveAndSubPatchesPastItsEndAreNotDrawn)
@@ -640,13 +664,16 @@ TEST_F(FirePatchTest, AtlasFramesPastTheAtlasEntriesDrawTheWholeTextureAndMirror
         m_tpl->m_mirrorMode = c.mirrorMode;
         m_tpl->m_framePeriodMin = m_tpl->m_framePeriodMax = 1;
         m_tpl->m_fireLoopLast = 4;
-        // One sub-patch: the closing one of a 1.5-unit curve is dropped.
+        // One sub-patch burns: the closing one of a 1.5-unit curve starts
+        // before the curve, behind the extinguishing front at 0, and never
+        // lights.
         Actor* actor = placed("fire", Vec3d(0.0f, 0.0f, 0.0f));
         actor->setIsFlipped(c.flipped);
         Fire* f = addFire(actor);
         f->m_maxLength = 1.5f;
         loaded(f);
-        ASSERT_EQ(f->getFireSubPatches().size(), 1u);
+        ASSERT_EQ(f->getFireSubPatches().size(), 2u);
+        ASSERT_LT(f->getFireSubPatches()[1].m_start, 0.0f);
         send(f, "open");
         frames(f, 2);
         // Frames 0 and 1 are the halves, 2 and 3 lie past the entries.

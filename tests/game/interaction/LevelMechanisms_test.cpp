@@ -585,24 +585,29 @@ TEST_F(MusicCueTest, TheNamedCueSendsTheSameEventToTheLinkedActorsWhileActive)
     cue("STRINGS");
     cue("DRUMS");
     EXPECT_EQ(door.ids, (std::vector<StringID>{StringID("GO"), StringID("GO")}));
-    EXPECT_EQ(door.senders.back(), actor->getRef());
     EXPECT_EQ(activator->getCueEvent(), go) << "one event object, sent every time";
+    // The event goes as it was loaded: with no sender, or with its own.
+    const ObjectRef cooked(0x00C0FFEEu);
+    ASSERT_NE(cooked, actor->getRef());
+    go->setSender(cooked);
+    cue("DRUMS");
+    EXPECT_EQ(door.senders, (std::vector<ObjectRef>{ObjectRef(), ObjectRef(), cooked}));
     activator->onBecomeInactive();
     cue("DRUMS");
-    EXPECT_EQ(door.ids.size(), 2u);
+    EXPECT_EQ(door.ids.size(), 3u);
 
     // No event, or no links: nothing to send.
     activator->setCueEvent(nullptr);
     activator->onBecomeActive();
     cue("DRUMS");
-    EXPECT_EQ(door.ids.size(), 2u);
+    EXPECT_EQ(door.ids.size(), 3u);
     auto* lonely = add<WwiseActivatorComponent>(addActor(5.0f, 0.0f));
     lonely->m_cueName = StringID("DRUMS");
     lonely->setCueEvent(new EventGeneric());
     lonely->onFinalizeLoad();
     lonely->onBecomeActive();
     cue("DRUMS");
-    EXPECT_EQ(door.ids.size(), 2u);
+    EXPECT_EQ(door.ids.size(), 3u);
 }
 
 class ScreenSideFollowerTest : public ItemWorldTest::ItemWorld

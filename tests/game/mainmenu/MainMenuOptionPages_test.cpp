@@ -470,6 +470,20 @@ TEST(MainMenuOptionPages, MainAndChapterPagesShowTheirCompanionMenus)
     }
 }
 
+// The game has no boot sequence of its own: asking for one answers false and
+// forgets that the boot warning was shown, so the next one shows again.
+TEST(MainMenuOptionPages, NeedBootSequenceForgetsTheBootWarning)
+{
+    Menu menu;
+    TRCManagerAdapter& messages = menu.messages;
+    ASSERT_TRUE(messages.setWarningBootMessage());
+    EXPECT_TRUE(messages.isWarningBootMessageShown());
+    EXPECT_FALSE(messages.needBootSequence());
+    EXPECT_FALSE(messages.isWarningBootMessageShown());
+    messages.clearMessages();
+    EXPECT_TRUE(messages.setWarningBootMessage());
+}
+
 // A reset asks for the delete confirmation; confirmed, the boot warning
 // follows and the page returns to its main state only once it is closed;
 // refused, the page returns at once.

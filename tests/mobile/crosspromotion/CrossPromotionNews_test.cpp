@@ -615,14 +615,19 @@ TEST_F(CrossPromotionNewsTest, WebNewsTracksVersionsOpensLinksOutsideAndSlidesAw
     EXPECT_TRUE(web->isVisible());
     EXPECT_FALSE(web->hasNews());
     advance(0.55);
-    // A clicked link leaves for the browser, absolute; another scheme is
-    // reported but never opened.
+    // A clicked link is handed to the system, absolute, whatever its scheme:
+    // the store link opens in its installed app; a scheme no app handles is
+    // reported but opens nothing.
+    URLOpener::setAppInstalled("itms-apps", true);
     EXPECT_TRUE(controller->webView()->clickElement("l"));
+    controller->webView()->clickLink("itms-apps://apps.test/app/id42");
     controller->webView()->clickLink("file:///etc/passwd");
-    EXPECT_EQ(m_observer.events, (std::vector<std::string>{"web shown", "web open " + m_server.url("/more.html"),
-                                                           "web open file:///etc/passwd"}));
-    ASSERT_EQ(URLOpener::getOpenedCount(), 1u);
+    EXPECT_EQ(m_observer.events,
+              (std::vector<std::string>{"web shown", "web open " + m_server.url("/more.html"),
+                                        "web open itms-apps://apps.test/app/id42", "web open file:///etc/passwd"}));
+    ASSERT_EQ(URLOpener::getOpenedCount(), 2u);
     EXPECT_EQ(std::string(URLOpener::getOpened(0)), m_server.url("/more.html"));
+    EXPECT_STREQ(URLOpener::getOpened(1), "itms-apps://apps.test/app/id42");
     EXPECT_EQ(controller->title(), "News"); // the page did not navigate
 
     // The close button slides the page down; the overlay then lets touches

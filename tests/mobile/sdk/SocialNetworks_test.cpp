@@ -1098,9 +1098,14 @@ TEST_F(SocialFixture, AppRequestsAreSentReadAndDeletedByEscapedId)
     server().route("/REQ1", 200, "true");
     server().route("/REQ2", 200, R"({"error":{"message":"gone"}})");
     server().route("/a%2Fb", 200, "true");
+    // The third pair's key and value, 300 characters each, are read back
+    // cut to 254.
+    const std::string longKey(300, 'k');
+    const std::string longValue(300, 'v');
     server().route("/me/apprequests", 200,
                    R"({"data":[{"id":"r1","message":"hi","from":{"id":"5","name":"Zed"},"action_type":"askfor",)"
-                   R"("object":{"id":"o1","title":"Life"},"data":"k1:v1,k2:v2"}]})");
+                   R"("object":{"id":"o1","title":"Life"},"data":"k1:v1,k2:v2,)" +
+                       longKey + ":" + longValue + R"("}]})");
     const struct
     {
         const char* id;
@@ -1170,6 +1175,17 @@ TEST_F(SocialFixture, AppRequestsAreSentReadAndDeletedByEscapedId)
     ASSERT_NE(Invitation_ResultSendRequest(), nullptr);
     EXPECT_EQ(Invitation_ResultSendRequest()->result, MSDK_UNKNOW_ERROR);
     Invitation_ReleaseSendRequest();
+
+    // A dialog that never answers ends the request once the wait runs out.
+    Login::DialogOutcome silent;
+    silent.result = -1;
+    Login::pushDialogOutcome(silent);
+    MobileSDKAPI::Social::s_waitTimeoutMs = 300;
+    Invitation_CallSendRequest(request);
+    ASSERT_TRUE(socialPumpUntil([] { return Invitation_StatusSendRequest() == MSDK_ENDED; }));
+    ASSERT_NE(Invitation_ResultSendRequest(), nullptr);
+    EXPECT_EQ(Invitation_ResultSendRequest()->result, MSDK_TIMEOUT);
+    Invitation_ReleaseSendRequest();
     Invitation_ReleaseRequest(request);
 
     Facebook_CallGetRequests();
@@ -1181,9 +1197,11 @@ TEST_F(SocialFixture, AppRequestsAreSentReadAndDeletedByEscapedId)
     EXPECT_EQ(list->values[0].actionType, 3u);
     EXPECT_STREQ(list->values[0].objectTitle, "Life");
     EXPECT_STREQ(list->values[0].sender->values[0]->username, "Zed");
-    ASSERT_EQ(list->values[0].data.count, 2u);
+    ASSERT_EQ(list->values[0].data.count, 3u);
     EXPECT_STREQ(list->values[0].data.values[1].key, "k2");
     EXPECT_STREQ(list->values[0].data.values[1].value, "v2");
+    EXPECT_EQ(std::string(list->values[0].data.values[2].key), std::string(254, 'k'));
+    EXPECT_EQ(std::string(list->values[0].data.values[2].value), std::string(254, 'v'));
     Facebook_ReleaseGetRequests();
     EXPECT_EQ(Facebook_ResultGetRequests(), nullptr);
 }

@@ -33,6 +33,9 @@ RequestPool<Array_msdk_key_value*, (msdk_RequestType)26>& readRequestPool =
 
 namespace
 {
+// The longest key or value of an app request's data text.
+constexpr size_t DataTextMaxLength = 254;
+
 // Set from a request's start until its worker has answered. A worker that
 // has answered may still be winding down: the next request waits for that
 // end instead of being refused as busy.
@@ -97,8 +100,8 @@ struct FacebookRequestDelegate
 };
 
 // The pair text "key:value,key:value" of an app request, read back. Keys and
-// values are kept whole: a fixed length cut would hand back other pairs than
-// were sent.
+// values hold at most 254 characters each: the rest of a longer one, up to
+// its colon or comma, is skipped, so the pairs after it are read as sent.
 void facebookParseDataText(const char* text, Array_msdk_key_value& pairs)
 {
     if (text == nullptr || *text == '\0')
@@ -121,7 +124,11 @@ void facebookParseDataText(const char* text, Array_msdk_key_value& pairs)
         else if (*p == ':')
             inValue = true;
         else
-            (inValue ? value : key) += *p;
+        {
+            std::string& target = inValue ? value : key;
+            if (target.size() < DataTextMaxLength)
+                target += *p;
+        }
     }
     pairs.values = static_cast<msdk_key_value*>(msdk_Alloc(sizeof(msdk_key_value) * parsed.size()));
     if (pairs.values == nullptr)
@@ -326,6 +333,9 @@ void facebookSendGameRequest(msdk_InvitationRecord* request, msdk_SendRequestRes
                                           { delegate->complete(result, results); });
             Common_Log(MSDK_LOG_DEBUG, "Request sended, waiting for result...");
         });
+    // A dialog that never answers (dropped by the platform without a
+    // callback) would hold this thread polling for ever and leave the
+    // request in progress: after the wait (120 s) it ends with MSDK_TIMEOUT.
     int32_t result = MSDK_TIMEOUT;
     if (delegate->answered.waitFor(Social::s_waitTimeoutMs.load()))
     {

@@ -154,9 +154,9 @@ bool WebNewsViewController::shouldStartLoadWithRequest(UIKit::UIWebView&, const 
         return true;
     if (CrossPromotionNews::ObserverInterface* observer = NewsManagerBase::getEventObserver())
         observer->webNewsOpenURL(url.c_str());
-    // Only web addresses leave for the browser.
-    if (NewsManagerBase::isWebURL(url))
-        URLOpener::openURL(url.c_str());
+    // The system opens what it can (a store link in its app); a scheme no
+    // app handles opens nothing.
+    URLOpener::openURL(url.c_str());
     return false;
 }
 

@@ -462,6 +462,10 @@ void QD2_BulletAIComponent::onEvent(Event* event)
     }
     else if (const auto* shield = castEvent<QD2_EventShieldGlobalActivation>(event))
     {
+        // A member hides through its enabled flag (hidden and inactive), not
+        // its running state: that is the flag a pause clears and a resume
+        // sets, so a resume would bring back a shield that another one out
+        // keeps hidden.
         if (m_actor != nullptr)
             m_actor->setEnabled(shield->getActivate());
     }

@@ -523,15 +523,16 @@ void CameraControllerManager::setCameraData(f32 dt)
         }
         if (total > 0.0f)
         {
-            const f32 inv = 1.0f / total;
-            sum.m_position *= inv;
-            sum.m_lookAtDir *= inv;
-            sum.m_upDir *= inv;
-            sum.m_focale *= inv;
-            sum.m_depth *= inv;
-            sum.m_deltaFogZ *= inv;
-            sum.m_screenRatioBlend *= inv;
-            sum.m_screenRatioOffset *= inv;
+            // Divided, not multiplied by the reciprocal: a lone controller's
+            // camera then comes out as it gave it on more frames.
+            sum.m_position /= total;
+            sum.m_lookAtDir /= total;
+            sum.m_upDir /= total;
+            sum.m_focale /= total;
+            sum.m_depth /= total;
+            sum.m_deltaFogZ /= total;
+            sum.m_screenRatioBlend /= total;
+            sum.m_screenRatioOffset /= total;
             m_cameraData = sum;
         }
         else

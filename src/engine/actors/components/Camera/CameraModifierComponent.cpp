@@ -201,23 +201,23 @@ void CameraModifierComponent::Update(f32 dt)
 
 AABB CameraModifierComponent::getModifierAABB() const
 {
+    // The zone is the actor's box: each actor update starts it at the
+    // actor's position, and updateAABB takes in the scaled local box.
     if (m_actor == nullptr)
         return m_localBox;
-    const Vec2d scale = m_actor->getScale();
-    const Vec2d a = m_localBox.getMin() * scale;
-    const Vec2d b = m_localBox.getMax() * scale;
-    const Vec2d position = m_actor->get2DPos();
-    return AABB(Vec2d(std::min(a.x, b.x), std::min(a.y, b.y)) + position,
-                Vec2d(std::max(a.x, b.x), std::max(a.y, b.y)) + position);
+    return m_actor->getAABB();
 }
 
 void CameraModifierComponent::updateAABB()
 {
-    // The zone box is computed from the actor's transform each time it is
-    // read: growing the actor's box would otherwise keep every place the
-    // zone ever was (and the origin of a box never set).
-    if (m_actor != nullptr)
-        m_actor->growAABB(getModifierAABB());
+    if (m_actor == nullptr)
+        return;
+    const Vec2d scale = m_actor->getScale();
+    const Vec2d a = m_localBox.getMin() * scale;
+    const Vec2d b = m_localBox.getMax() * scale;
+    const Vec2d position = m_actor->get2DPos();
+    m_actor->growAABB(AABB(Vec2d(std::min(a.x, b.x), std::min(a.y, b.y)) + position,
+                           Vec2d(std::max(a.x, b.x), std::max(a.y, b.y)) + position));
 }
 
 namespace
