@@ -1,5 +1,6 @@
-// The online layer's table: its install function fills every entry, and a
-// module is its service's live one from its construction to its destruction.
+// The online layer's table: its install function fills every entry, a
+// module is its service's live one from its construction to its destruction,
+// and the SDK's local-notification calls are there with or without a module.
 
 #include "EngineHookEntry.h"
 #include "EngineHooksScope.h"
@@ -38,13 +39,15 @@ TEST_F(OnlineEngineHooks, InstallFillsEveryEntryAndRemoveEmptiesThem)
 {
     online::installEngineHooks();
     EXPECT_EQ(ZOR::Test::unsetEntries<OnlineHookTables>(), std::vector<std::string>{});
-    // Without modules every service is absent.
+    // Without modules every module's service is absent; the SDK's
+    // local-notification calls are not a module's.
     EXPECT_EQ(online::liveGameCenter(), nullptr);
     EXPECT_EQ(online::liveFacebook(), nullptr);
     EXPECT_EQ(online::liveFriendsMSDK(), nullptr);
     EXPECT_EQ(online::liveTwitter(), nullptr);
-    EXPECT_EQ(online::liveLocalNotificationSDK(), nullptr);
+    EXPECT_EQ(online::liveLocalNotificationSDK(), &online::NotificationModule::sdkLocalNotifications());
     online::removeEngineHooks();
+    EXPECT_EQ(online::liveLocalNotificationSDK(), nullptr);
     EXPECT_EQ(ZOR::Test::installedEntries<OnlineHookTables>(), std::vector<std::string>{});
 }
 
@@ -71,15 +74,14 @@ TEST_F(OnlineEngineHooks, AModuleIsTheLiveServiceWhileItExists)
     EXPECT_EQ(online::liveTwitter(), nullptr);
     EXPECT_EQ(online::liveFriendsMSDK(), nullptr);
 
-    // The SDK's notification calls stay while any notification module exists.
+    // The SDK's notification calls do not come and go with the modules.
     auto first = std::make_unique<online::NotificationModule>();
     {
         online::NotificationModule second;
         EXPECT_EQ(online::liveLocalNotificationSDK(), &online::NotificationModule::sdkLocalNotifications());
     }
-    EXPECT_EQ(online::liveLocalNotificationSDK(), &online::NotificationModule::sdkLocalNotifications());
     first.reset();
-    EXPECT_EQ(online::liveLocalNotificationSDK(), nullptr);
+    EXPECT_EQ(online::liveLocalNotificationSDK(), &online::NotificationModule::sdkLocalNotifications());
 
     // Without the online layer's table no module is reached.
     online::removeEngineHooks();
