@@ -1349,10 +1349,17 @@ void FontTextArea::setScrollPx(f32 px)
 {
     if (px == 0.0f || m_firstDisplayedLine == -1)
         return;
-    // The scroll and the window both count in the lines' own heights, so the
-    // lines shown and the line the scroll is in always agree.
+    // The scroll is in screen pixels (the texts are drawn moved by it as
+    // is), the lines' heights in text units: they are compared at the area's
+    // scale, so the window moves on once a whole line has gone by on screen.
+    // Compared with the plain heights, a box drawn at half size would scroll
+    // a line wholly out of sight and still show nothing below its last line
+    // until a second line's worth had gone by. The count of lines shown
+    // compares the heights with the area, both in text units.
+    const f32 lineScale = std::fabs(m_scale.y);
     const i32 lineCount = static_cast<i32>(m_lines.size());
-    const f32 h = m_firstDisplayedLine < lineCount ? m_lines[static_cast<u32>(m_firstDisplayedLine)].m_height : 0.0f;
+    const f32 h =
+        m_firstDisplayedLine < lineCount ? m_lines[static_cast<u32>(m_firstDisplayedLine)].m_height * lineScale : 0.0f;
     if (px < 0.0f)
     {
         if (m_scrollPx - px <= 0.0f && m_firstDisplayedLine >= 0)
@@ -1370,7 +1377,7 @@ void FontTextArea::setScrollPx(f32 px)
     const i32 k = lineCount - m_displayedLineCount;
     f32 before = 0.0f;
     for (i32 l = 0; l < k && l < lineCount; ++l)
-        before += m_lines[static_cast<u32>(l)].m_height;
+        before += m_lines[static_cast<u32>(l)].m_height * lineScale;
     if (m_firstDisplayedLine <= k && m_scrollPx <= h + before)
     {
         m_scrollPxRemainder -= px;

@@ -157,15 +157,16 @@ TEST_F(FontTextAreaTest, WindowedLinesScrollByTheirHeights)
     area.setScrollPx(-40.0f); // past the top: refused
     EXPECT_FLOAT_EQ(area.m_scrollPx, -30.0f);
 
-    // The window counts the lines' own heights whatever the area's scale,
-    // and the scroll is measured against the same heights.
+    // The window counts the lines' own heights whatever the area's scale;
+    // the scroll, in screen pixels, goes by lines as drawn: 20 pixels at half
+    // size, 80 at double size.
     const struct
     {
         f32 scale;
         f32 px;
         i32 first;
         f32 remainder;
-    } scaled[] = {{0.5f, 25.0f, 0, -25.0f}, {2.0f, 50.0f, 1, -10.0f}, {0.5f, 45.0f, 1, -5.0f}};
+    } scaled[] = {{0.5f, 25.0f, 1, -5.0f}, {2.0f, 50.0f, 0, -50.0f}, {2.0f, 90.0f, 1, -10.0f}};
     for (const auto& c : scaled)
     {
         FontTextArea other;
