@@ -206,7 +206,10 @@ void LKF_GS_MainMenu_Mobile::updateFinalCredits(f32 dt)
         if (const Actor* sequence = asActor(findInCreditsWorld(FinalSequenceActorName)))
         {
             const auto* player = sequence->GetComponent<SequencePlayerComponent>();
-            // A start the player has not run yet counts as playing.
+            // A start the player has not run yet counts as playing: the play
+            // command sent on the frame before is run by the player's own
+            // update, and its state still reads stopped when this screen
+            // updates first, which would skip the cinematic.
             if (player != nullptr &&
                 (player->getState() != SequencePlayerComponent::State_Stopped || player->isStartRequested()))
                 m_state = State_FinalCreditsSequence;
