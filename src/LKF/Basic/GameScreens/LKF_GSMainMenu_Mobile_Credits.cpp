@@ -1,6 +1,7 @@
 #include "LKF/Basic/GameScreens/LKF_GSMainMenu_Mobile.h"
 
 #include "LKF/Basic/GameScreens/LKF_GSMainMenu_Mobile_Services.h"
+#include "LKF/Mobile/UI/LKF_CreditsMenu.h"
 #include "core/math/Color.h"
 #include "core/string/LocalisationId.h"
 #include "engine/actors/Actor.h"
@@ -263,6 +264,16 @@ void LKF_GS_MainMenu_Mobile::onCreditsInput(const StringID& action)
 
 void LKF_GS_MainMenu_Mobile::onCreditsTouch(const Vec2d& position)
 {
+    // A tap on the credits page's close button is that button's skip request
+    // (see update): taken here too, one tap would show the tip and then
+    // leave through the button at once.
+    if (const auto* page = dynamic_cast<const LKF_CreditsMenu*>(m_currentMenu);
+        page != nullptr && m_state == State_Credits)
+    {
+        const UIComponent* close = page->getChildComponent(StringID(LKF_CreditsMenu::CloseButtonId), true);
+        if (close != nullptr && close->contains(position))
+            return;
+    }
     if (!m_skipCreditsShown)
     {
         if (m_timer > SkipTipDelay)
