@@ -845,7 +845,8 @@ void LKF_GameManager::UI_UpdateConfirmMapDisplay(u32 mission)
         showItem(missionCompanion("collectibles_encart_", mission), collectibles > 0);
         noEntries = historic == 0 && collectibles == 0;
     }
-    lockItem(missionItem(mission), UI_IsLockedMap(path) || noEntries);
+    // The first mission is always open, as its icon is (UI_IsLockedItem).
+    lockItem(missionItem(mission), mission != 0 && (UI_IsLockedMap(path) || noEntries));
     m_confirmPanelShown = true;
     UI_DisplayConfirm(true);
 }

@@ -184,20 +184,24 @@ void Wendle::computeBounceRoaming()
         point = wendleLinkedActor(*links, first);
         if (m_network.size() > MaxRoamingPoints)
         {
-            // A broken route is replaced by limits roaming; a far start is
-            // still visited first, unless it lies beyond the limit the guard
-            // faces on arrival: from there it would walk away from its
-            // limits for ever.
             m_network.clear();
-            buildLimitsFromLinks();
-            const f32 startX = start->get2DPos().x;
-            const bool goesRight = startX > m_actor->get2DPos().x;
-            if (goesRight ? startX > m_rightLimit.m_pos.x + 0.1f : startX < m_leftLimit.m_pos.x - 0.1f)
-                m_startFar = false;
             break;
         }
     }
-    // Even a start that leads nowhere is visited first.
+    // A broken route, or a start that leads to no route at all, is replaced
+    // by limits roaming: without limits (both at the origin) a guard that has
+    // reached a start at x 9 from x 5 would walk on right for ever. A far
+    // start is still visited first, unless it lies beyond the limit the guard
+    // faces on arrival: from there too it would walk away from its limits
+    // for ever.
+    if (m_network.empty())
+    {
+        buildLimitsFromLinks();
+        const f32 startX = start->get2DPos().x;
+        const bool goesRight = startX > m_actor->get2DPos().x;
+        if (goesRight ? startX > m_rightLimit.m_pos.x + 0.1f : startX < m_leftLimit.m_pos.x - 0.1f)
+            m_startFar = false;
+    }
     if (m_startFar)
         m_network.insert(m_network.begin(), stRoamingPoint{start, m_startPointFlags});
 }

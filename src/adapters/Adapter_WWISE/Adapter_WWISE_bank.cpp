@@ -10,22 +10,23 @@ namespace ZOR
 {
 namespace
 {
-// The bank's name as the table knows it: at most 255 bytes, cut at its last
-// '.'. Longer names are refused (logged) rather than cut to another bank.
+// The bank's name as the table knows it: cut at its last '.', so that a name
+// with or without its extension is one bank, then at most 255 bytes. What is
+// left of a longer name is refused (logged) rather than cut to another bank.
 bool normalise(const char* name, char (&out)[256])
 {
     out[0] = 0;
     if (!name)
         return false;
-    const size_t length = std::strlen(name);
+    const char* dot = std::strrchr(name, '.');
+    const size_t length = dot ? size_t(dot - name) : std::strlen(name);
     if (length >= sizeof(out))
     {
         ZOR_LOG_ERROR("[Adapter_WWISE] bank name of %zu bytes is too long", length);
         return false;
     }
-    std::memcpy(out, name, length + 1);
-    if (char* dot = std::strrchr(out, '.'))
-        *dot = 0;
+    std::memcpy(out, name, length);
+    out[length] = 0;
     return true;
 }
 

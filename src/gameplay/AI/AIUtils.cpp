@@ -233,11 +233,9 @@ void AIUtils::getPolyLine(const ObjectRef& ref, u32 edgeIndex, PolyLine*& polyli
 {
     polyline = nullptr;
     edge = nullptr;
-    PolyLine* found = getPolyLine(ref);
-    if (found == nullptr || edgeIndex >= found->getEdgeCount())
-        return;
-    polyline = found;
-    edge = &found->getEdgeAt(edgeIndex);
+    polyline = getPolyLine(ref);
+    if (polyline != nullptr && edgeIndex < polyline->getEdgeCount())
+        edge = &polyline->getEdgeAt(edgeIndex);
 }
 
 void AIUtils::getAdjacentEdge(PolyLine* polyline, u32 edgeIndex, bool forward, PolyLine*& adjacent, u32& adjacentIndex)

@@ -88,8 +88,9 @@ public:
     static Pickable* recursiveGetPickableFromUserFriendly(const SubSceneActor* holder, const String8& name);
     // The referenced object when it is a polyline, else null.
     static PolyLine* getPolyLine(const ObjectRef& ref);
-    // The polyline and, when the index names one of its edges (below its
-    // point count minus one), that edge; both null otherwise.
+    // The referenced polyline (null when the reference is not one) and, when
+    // the index names one of its edges (below its point count minus one),
+    // that edge; the edge is null otherwise.
     static void getPolyLine(const ObjectRef& ref, u32 edgeIndex, PolyLine*& polyline, const PolyLineEdge*& edge);
     // The edge after (forward) or before the given one: on the same
     // polyline; at its ends round a looping polyline, else the first edge of

@@ -230,6 +230,18 @@ TEST_F(AudioBanks, ABankStaysLoadedWhileAnOwnerHoldsIt)
     EXPECT_FALSE(audio.loadBank((longName + "b").c_str(), second));
     EXPECT_TRUE(lines("LoadBank ").empty());
     EXPECT_EQ(audio.getBankLoaderCount(longName.substr(0, 255).c_str()), 0u);
+    // The bound holds for the name without its extension: a bank name of 253
+    // bytes loads with its ".bnk" as it does without it.
+    const std::string fullName(253, 'f');
+    EXPECT_TRUE(audio.loadBank((fullName + ".bnk").c_str(), first));
+    EXPECT_EQ(lines(("LoadBank " + fullName + " async").c_str()).size(), 1u);
+    EXPECT_TRUE(audio.loadBank(fullName.c_str(), second));
+    EXPECT_EQ(lines("LoadBank ").size(), 1u);
+    EXPECT_EQ(audio.getBankLoaderCount((fullName + ".bnk").c_str()), 2u);
+    audio.unloadBank((fullName + ".bnk").c_str(), first);
+    audio.unloadBank(fullName.c_str(), second);
+    EXPECT_EQ(lines(("UnloadBank " + fullName).c_str()).size(), 1u);
+    EXPECT_FALSE(audio.loadBank((longName + ".bnk").c_str(), first));
 
     // Spellings of one file name one bank: the first owner's unload leaves
     // it to the second.

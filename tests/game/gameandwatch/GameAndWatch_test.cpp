@@ -497,6 +497,14 @@ TEST_F(GameAndWatchWorld, ReversingAnElementKeepsItsPlace)
     m_component.onEvent(&reverse);
     EXPECT_EQ(entry.m_time, time);
     EXPECT_EQ(entry.m_direction, 1.0f);
+
+    // A negative rate is a rate: reversed at progress 0.07 x -5 = -0.35
+    // (taken as 0), the element's time is 1 / (-0.5 x 10 x 2) = -0.1.
+    m_component.m_scrollSpeed = -0.5f;
+    reverse.setSpeed(-2.0f);
+    m_component.onEvent(&reverse);
+    EXPECT_NEAR(entry.m_time, -0.1f, 1e-6f);
+    EXPECT_EQ(entry.m_direction, -2.0f);
 }
 
 TEST_F(GameAndWatchWorld, PerspectiveStaysFiniteWithoutDistances)

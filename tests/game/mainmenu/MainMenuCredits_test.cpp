@@ -320,6 +320,9 @@ TEST_F(CreditsTest, FinalCreditsWaitForTheSequenceTheyPlay)
         screen().update(0.1f);
         ASSERT_EQ(screen().getState(), MM::State_FinalCreditsSequence);
         EXPECT_TRUE(sequence->isStartRequested());
+        // Updated before the player has run the start, the screen waits.
+        screen().update(0.1f);
+        EXPECT_EQ(screen().getState(), MM::State_FinalCreditsSequence);
         sequence->Update(0.1f); // the menu world's update
         EXPECT_EQ(sequence->getState(), u32(SequencePlayerComponent::State_Playing));
         screen().update(7.5f);

@@ -550,8 +550,10 @@ TEST(MainMenuPages, CreditsPageLeavesByCloseOrBack)
     EXPECT_EQ(credits.page()->getState(), LKF_CreditsMenu::State_Inactive);
 }
 
-// The credits started from the options page end by the credits page's close
-// button or a back action on it, back on the options page; other buttons
+// The credits page's close button or a back action on it is the skip
+// request of the credits started from the options page: early in the roll
+// it does nothing, after seven seconds it shows the skip tip, and with the
+// tip shown it ends the credits, back on the options page. Other buttons
 // keep them running.
 TEST(MainMenuPages, CreditsPageCloseEndsTheCredits)
 {
@@ -573,10 +575,24 @@ TEST(MainMenuPages, CreditsPageCloseEndsTheCredits)
         credits.press(other);
         menu.screen->update(0.1f);
         EXPECT_EQ(menu.screen->getState(), MM::State_Credits);
-        if (byBack)
-            credits.pressBack();
-        else
-            credits.press(close);
+        const auto skip = [&]
+        {
+            if (byBack)
+                credits.pressBack();
+            else
+                credits.press(close);
+        };
+        skip(); // 0.1 s into the roll, the tip hidden
+        menu.screen->update(0.1f);
+        EXPECT_EQ(menu.screen->getState(), MM::State_Credits);
+        EXPECT_FALSE(menu.screen->isSkipCreditsShown());
+        menu.screen->update(7.0f); // the early press is spent
+        EXPECT_FALSE(menu.screen->isSkipCreditsShown());
+        skip(); // 7.2 s in
+        menu.screen->update(0.1f);
+        EXPECT_EQ(menu.screen->getState(), MM::State_Credits);
+        EXPECT_TRUE(menu.screen->isSkipCreditsShown());
+        skip();
         menu.screen->update(0.1f);
         EXPECT_EQ(menu.screen->getState(), MM::State_ChoseOption);
         EXPECT_EQ(menu.screen->getCurrentMenu()->getFriendlyID(), StringID(MM::LKF_Mobile_UI_MENU_OPTION_ID));

@@ -486,30 +486,71 @@ TEST_F(NpcWorld, AnEnhancedLimitGivesItsIdleTimeAndTurnsTheGuardWithoutTheHalfTu
     EXPECT_FALSE(halfTurnAtLeft);
 }
 
-// The start point lies 4 away and leads nowhere: the guard still goes there
-// first, and the start leaves the route once reached.
-TEST_F(NpcWorld, AFarStartPointWithoutARouteIsStillVisitedFirst)
+// A start point that leads nowhere gives no route: the guard roams its
+// limits, as for a broken route, and never walks off past them. A far start
+// (4 away, at 9) is visited first when it lies between the limits (linked
+// at 0 and 20) and leaves the route once reached; beyond them (no limit
+// links: the guard's position 5 plus and minus the bounce distance) it is
+// left out. A near start (0.5 away) is not visited.
+TEST_F(NpcWorld, AStartPointWithoutARouteGivesLimitsRoamingAfterAFarStartBetweenThem)
 {
-    Actor* start = placeActor(Vec3d(9.0f, 0.0f, 0.0f));
-    makeGuard(Vec3d(5.0f, 0.0f, 0.0f), true, nullptr,
-              [start](Wendle& guard)
-              {
-                  guard.m_startMode = Wendle::Mode_Roaming;
-                  guard.m_idleTime = 0.2f;
-                  linkTo(guard.GetActor(), start, {0x59E0D9D3u}); // ROAMINGNETWORKSTART
-              },
-              {new (MemoryId::mId_Component) LinkComponent()});
-    const auto& network = m_guard->getRoamingNetwork();
-    ASSERT_EQ(network.size(), 1u);
-    EXPECT_EQ(network[0].m_point, start);
-    u32 frames = 0;
-    while (!network.empty() && frames < 600)
+    constexpr u32 k_limit = 0xF58EAE5Cu;
+    struct Case
     {
-        frame();
-        ++frames;
+        const char* name;
+        f32 startX;
+        bool linkedLimits;
+        bool visited;
+        f32 left;
+        f32 right;
+    };
+    const Case cases[] = {
+        {"far start, limits at 0 and 20", 9.0f, true, true, 0.0f, 20.0f},
+        {"far start beyond the limits at 4 and 6", 9.0f, false, false, 4.0f, 6.0f},
+        {"near start, limits at 4 and 6", 5.5f, false, false, 4.0f, 6.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Actor* start = placeActor(Vec3d(c.startX, 0.0f, 0.0f));
+        Actor* left = placeActor(Vec3d(0.0f, 0.0f, 0.0f));
+        Actor* right = placeActor(Vec3d(20.0f, 0.0f, 0.0f));
+        makeGuard(Vec3d(5.0f, 0.0f, 0.0f), true, nullptr,
+                  [&](Wendle& guard)
+                  {
+                      guard.m_startMode = Wendle::Mode_Roaming;
+                      guard.m_idleTime = 0.2f;
+                      linkTo(guard.GetActor(), start, {0x59E0D9D3u}); // ROAMINGNETWORKSTART
+                      if (c.linkedLimits)
+                      {
+                          linkTo(guard.GetActor(), left, {k_limit});
+                          linkTo(guard.GetActor(), right, {k_limit});
+                      }
+                  },
+                  {new (MemoryId::mId_Component) LinkComponent()});
+        EXPECT_FLOAT_EQ(m_guard->getLeftLimit().m_pos.x, c.left);
+        EXPECT_FLOAT_EQ(m_guard->getRightLimit().m_pos.x, c.right);
+        const auto& network = m_guard->getRoamingNetwork();
+        ASSERT_EQ(network.size(), c.visited ? 1u : 0u);
+        if (c.visited)
+        {
+            EXPECT_EQ(network[0].m_point, start);
+        }
+        // Well past the arrival at the start (2 s): 25 s of roaming.
+        f32 lowest = guardX(), highest = guardX();
+        bool atStart = false;
+        for (u32 i = 0; i < 1500; ++i)
+        {
+            frame();
+            atStart |= !network.empty() && std::fabs(guardX() - c.startX) < 0.2f;
+            lowest = std::min(lowest, guardX());
+            highest = std::max(highest, guardX());
+        }
+        EXPECT_TRUE(network.empty());
+        EXPECT_EQ(atStart, c.visited);
+        EXPECT_GE(lowest, c.left - 0.1f);
+        EXPECT_NEAR(highest, c.right, 0.1f);
     }
-    EXPECT_TRUE(network.empty());
-    EXPECT_NEAR(guardX(), 9.0f, 0.2f) << "removed from the route on arrival";
 }
 
 // A route that goes round between two points for ever is broken: the guard

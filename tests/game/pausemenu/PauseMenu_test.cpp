@@ -754,16 +754,24 @@ TEST_F(ChosenMapTest, TheChosenMissionShowsItsEncyclopaediaEntriesAndLocksAMapWi
     wiki.addItem(entry("world/e1m2.isc", true));
     wiki.addItem(entry("world/e1m2.isc", false));
 
+    // The first mission is never locked, not even with its map unvisited.
     struct Case
     {
         u32 mission;
+        bool visited;
         bool collectiblesShown;
         bool locked;
     };
     game().UI_StartSelectionMap();
-    for (const Case& c : {Case{1, true, false}, Case{2, false, true}, Case{0, false, false}})
+    const Case cases[] = {{1, true, true, false},
+                          {2, true, false, true},
+                          {0, true, false, false},
+                          {1, false, true, true},
+                          {0, false, false, false}};
+    for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.mission);
+        SCOPED_TRACE(testing::Message() << c.mission << (c.visited ? " visited" : " unvisited"));
+        m_game.level(c.mission == 0 ? "e1m0" : "e1m2")->m_visited = c.visited;
         game().updateSelectedMissionIndex(c.mission, true);
         frame();
         EXPECT_TRUE(game().getSelectedMap() == Path(missions[c.mission].path));
@@ -775,12 +783,17 @@ TEST_F(ChosenMapTest, TheChosenMissionShowsItsEncyclopaediaEntriesAndLocksAMapWi
         EXPECT_EQ(map.getChildComponent(StringID(missions[c.mission].itemId), false)->getIsLocked(), c.locked);
     }
     // An encyclopaedia without any entry has none for any map: the chosen
-    // mission is locked too.
+    // mission is locked too, but for the first.
     LKF_WikiManager empty;
     LKF_WikiManager::s_instance = &empty;
+    m_game.level("e1m0")->m_visited = true;
+    m_game.level("e1m2")->m_visited = true;
     game().updateSelectedMissionIndex(1, true);
     frame();
     EXPECT_TRUE(map.getChildComponent(StringID(missions[1].itemId), false)->getIsLocked());
+    game().updateSelectedMissionIndex(0, true);
+    frame();
+    EXPECT_FALSE(map.getChildComponent(StringID(missions[0].itemId), false)->getIsLocked());
     LKF_WikiManager::s_instance = &wiki;
     game().UI_StopSelectionMap();
     EXPECT_FALSE(wiki.isMenuShortcutActive());

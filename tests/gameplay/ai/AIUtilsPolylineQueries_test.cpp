@@ -71,10 +71,33 @@ TEST_F(AIUtilsPolylineTest, EdgeLookupsAndAdjacency)
     // A looping triangle: 4 points, edges 0 to 2.
     PolyLine* loop = polyline({Vec2d(0, 0), Vec2d(4, 0), Vec2d(0, 3)}, true);
     ASSERT_EQ(loop->getPosCount(), 4u);
-    PolyLine* found = nullptr;
-    const PolyLineEdge* edge = nullptr;
-    AIUtils::getPolyLine(loop->getRef(), 3, found, edge);
-    EXPECT_EQ(found, nullptr);
+    // The polyline resolves whatever the index; the edge only below the edge
+    // count. A stale reference gives neither.
+    ObjectRef stale;
+    {
+        PolyLine gone;
+        stale = gone.getRef();
+    }
+    struct Lookup
+    {
+        ObjectRef ref;
+        u32 index;
+        PolyLine* polyline;
+        const PolyLineEdge* edge;
+    };
+    const Lookup lookups[] = {{loop->getRef(), 2, loop, &loop->getEdgeAt(2)},
+                              {loop->getRef(), 3, loop, nullptr},
+                              {loop->getRef(), AIUtils::NoEdge, loop, nullptr},
+                              {stale, 0, nullptr, nullptr}};
+    for (const Lookup& l : lookups)
+    {
+        SCOPED_TRACE(l.index);
+        PolyLine* found = reinterpret_cast<PolyLine*>(uPtr(1));
+        const PolyLineEdge* edge = reinterpret_cast<const PolyLineEdge*>(uPtr(1));
+        AIUtils::getPolyLine(l.ref, l.index, found, edge);
+        EXPECT_EQ(found, l.polyline);
+        EXPECT_EQ(edge, l.edge);
+    }
     EXPECT_EQ(AIUtils::getPolyLineEdge(loop->getRef(), 3), &loop->getEdgeAt(3)); // the last point's record
     EXPECT_EQ(AIUtils::getPolyLineEdge(loop->getRef(), 4), nullptr);
     EXPECT_EQ(AIUtils::getPolyLineEdge(loop->getRef(), AIUtils::NoEdge), nullptr);

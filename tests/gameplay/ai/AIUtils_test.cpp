@@ -346,9 +346,9 @@ TEST_F(AIUtilsPolyLineTest, PolyLinesResolveFromReferencesWithTheirEdges)
     AIUtils::getPolyLine(line.getRef(), 1, found, edge);
     EXPECT_EQ(found, &line);
     EXPECT_EQ(edge, &line.getEdgeAt(1));
-    // The last point starts no edge.
+    // The last point starts no edge: the polyline without an edge.
     AIUtils::getPolyLine(line.getRef(), 2, found, edge);
-    EXPECT_EQ(found, nullptr);
+    EXPECT_EQ(found, &line);
     EXPECT_EQ(edge, nullptr);
 }
 

@@ -711,6 +711,37 @@ TEST_F(TurningPlatformTest, AWeightPullsItsSideDownByTheLeverAndTheAxisSettlesAt
     EXPECT_NEAR(deck->getPosAt(1).y, 20.0f, 1e-2f);
 }
 
+// However heavy the load, its end goes down: a target beyond half a turn
+// (weight 40 at a lever of 2: 80 x 0.05 = 4) is not reached the other way
+// round, which would raise the loaded end.
+TEST_F(TurningPlatformTest, AHeavyLoadTiltsItsOwnEndDownToTheLimit)
+{
+    struct Case
+    {
+        f32 x;
+        f32 weight;
+        f32 angle;
+    };
+    const Case cases[] = {
+        {12.0f, 2.0f, -0.2f},     {12.0f, 20.0f, -0.785f}, {12.0f, 40.0f, -0.785f},
+        {12.0f, 100.0f, -0.785f}, {8.0f, 40.0f, 0.785f},   {8.0f, 70.0f, 0.785f},
+    };
+    AxisPolylineComponent* component = axis();
+    const PolyLine* deck = component->getPolylineFromAnimRef(k_deck);
+    ASSERT_NE(deck, nullptr);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "weight " << c.weight << " at x " << c.x);
+        Rider* load = riderAt("load", Vec2d(c.x, 20.0f));
+        stick(load, deck, 0, true, c.weight);
+        const Vec2d end = run(component, 600);
+        EXPECT_NEAR(component->getAxisStates()[0].m_angle, c.angle, 1e-3f);
+        EXPECT_NEAR(end.y, 20.0f + 2.0f * std::sin(c.angle), 1e-2f);
+        stick(load, nullptr, 0, false);
+        run(component, 600);
+    }
+}
+
 TEST_F(TurningPlatformTest, TheAxisAngleNeverLeavesItsLimitHoweverHeavyTheLoadOrHardTheLanding)
 {
     AxisPolylineComponent* component = axis(0.3f);

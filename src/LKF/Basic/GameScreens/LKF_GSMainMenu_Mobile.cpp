@@ -707,11 +707,18 @@ void LKF_GS_MainMenu_Mobile::update(f32 dt)
     case State_Credits:
         m_timer += dt;
         resetSkipCineCredits();
-        // The credits page's close button (or a back action on it) ends the
-        // credits as a skip does.
-        if (const auto* page = dynamic_cast<const LKF_CreditsMenu*>(m_currentMenu);
+        // The credits page's close button (or a back action on it) is the
+        // player's skip request: it shows the tip once the roll has run long
+        // enough, and leaves the credits while the tip is shown.
+        if (auto* page = dynamic_cast<LKF_CreditsMenu*>(m_currentMenu);
             page != nullptr && page->getState() == LKF_CreditsMenu::State_Leaving)
-            leaveCredits();
+        {
+            page->setState(LKF_CreditsMenu::State_Active);
+            if (m_skipCreditsShown)
+                leaveCredits();
+            else if (m_timer > SkipTipDelay)
+                showSkipTip();
+        }
         break;
     case State_SocialMenu:
         updateSocialMenu();

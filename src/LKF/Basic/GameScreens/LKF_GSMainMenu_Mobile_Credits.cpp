@@ -1,6 +1,7 @@
 #include "LKF/Basic/GameScreens/LKF_GSMainMenu_Mobile.h"
 
 #include "LKF/Basic/GameScreens/LKF_GSMainMenu_Mobile_Services.h"
+#include "LKF/Mobile/UI/LKF_CreditsMenu.h"
 #include "core/math/Color.h"
 #include "core/string/LocalisationId.h"
 #include "engine/actors/Actor.h"
@@ -206,7 +207,10 @@ void LKF_GS_MainMenu_Mobile::updateFinalCredits(f32 dt)
         if (const Actor* sequence = asActor(findInCreditsWorld(FinalSequenceActorName)))
         {
             const auto* player = sequence->GetComponent<SequencePlayerComponent>();
-            // A start the player has not run yet counts as playing.
+            // A start the player has not run yet counts as playing: the play
+            // command sent on the frame before is run by the player's own
+            // update, and its state still reads stopped when this screen
+            // updates first, which would skip the cinematic.
             if (player != nullptr &&
                 (player->getState() != SequencePlayerComponent::State_Stopped || player->isStartRequested()))
                 m_state = State_FinalCreditsSequence;
@@ -260,6 +264,16 @@ void LKF_GS_MainMenu_Mobile::onCreditsInput(const StringID& action)
 
 void LKF_GS_MainMenu_Mobile::onCreditsTouch(const Vec2d& position)
 {
+    // A tap on the credits page's close button is that button's skip request
+    // (see update): taken here too, one tap would show the tip and then
+    // leave through the button at once.
+    if (const auto* page = dynamic_cast<const LKF_CreditsMenu*>(m_currentMenu);
+        page != nullptr && m_state == State_Credits)
+    {
+        const UIComponent* close = page->getChildComponent(StringID(LKF_CreditsMenu::CloseButtonId), true);
+        if (close != nullptr && close->contains(position))
+            return;
+    }
     if (!m_skipCreditsShown)
     {
         if (m_timer > SkipTipDelay)

@@ -564,9 +564,9 @@ void GameAndWatchComponent::onElementEvent(const LKF_EventGameAndWatchEventToSpa
     {
         const f32 progress = entry->m_time * progressRate(entry->m_direction);
         const f32 rate = progressRate(direction);
-        // Without a progress rate the element cannot travel: it keeps its
-        // time.
-        if (rate > 0.0f)
+        // Without a progress rate (0, or not a number) the element cannot
+        // travel: it keeps its time rather than take one divided by 0.
+        if (rate != 0.0f && !std::isnan(rate))
         {
             const bool sameSign = (direction >= 0.0f) == (entry->m_direction >= 0.0f);
             entry->m_time = sameSign ? progress / rate : (1.0f - std::clamp(progress, 0.0f, 1.0f)) / rate;

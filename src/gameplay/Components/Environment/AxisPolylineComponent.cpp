@@ -1,5 +1,6 @@
 #include "gameplay/Components/Environment/AxisPolylineComponent.h"
 
+#include "core/math/MathTools.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 #include "engine/animation/AnimBone.h"
@@ -238,7 +239,14 @@ void AxisPolylineComponent::updateAxis(f32 dt, u32 axisIndex, AxisPoly& state)
             applyWeightFromPoint(actor->get2DPos(), hanging.m_weight * listing->m_weightMultiplier, state);
     }
     const f32 target = state.m_torque * axis.m_weightToAngle;
-    const f32 delta = getShortestAngleDelta(state.m_angle, target);
+    f32 delta = getShortestAngleDelta(state.m_angle, target);
+    // The shortest way round is the wrong way to a target more than half a
+    // turn from the angle: weight 40 two units right of the pivot asks for
+    // -4, which the shortest delta reaches by raising the loaded end onto
+    // the upper limit. The spring pulls towards the load's side instead, by
+    // at most half a turn, as it does for any nearer target.
+    if (const f32 plain = target - state.m_angle; std::fabs(plain) > MTH_PI)
+        delta = plain > 0.0f ? MTH_PI : -MTH_PI;
     const f32 acceleration = state.m_impulse + delta * axis.m_stiffness - state.m_angularSpeed * axis.m_damping;
     state.m_angularSpeed += acceleration * dt;
     state.m_angle += state.m_angularSpeed * dt;
