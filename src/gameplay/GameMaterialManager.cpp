@@ -27,16 +27,19 @@ struct RegisteredMaterial
     const GameMaterial_Template* m_material = nullptr;
 };
 
+// The lock and the table are never destroyed: a material held in a static
+// (constructed before either) is destroyed at exit after them, and still
+// forgets itself here.
 Mutex& registryMutex()
 {
-    static Mutex mutex;
-    return mutex;
+    static Mutex* mutex = new Mutex();
+    return *mutex;
 }
 
 vector<RegisteredMaterial>& registry()
 {
-    static vector<RegisteredMaterial> materials;
-    return materials;
+    static auto* materials = new vector<RegisteredMaterial>();
+    return *materials;
 }
 
 TemplateDatabase* templateDatabase()

@@ -9,6 +9,8 @@
 #include "core/types.h"
 #include "engine/actors/ActorHotReload.h"
 
+#include <atomic>
+
 // A world: one independently loaded set of scenes (a level, a menu set). Entry
 // 0 of its scene list is the root scene read from the world's scene file and
 // owned by the world; the others are the sub scenes that sub-scene actors
@@ -117,7 +119,13 @@ public:
 
     // ---- flags
     bool hasFlag(u32 bits) const { return (m_flags & bits) == bits; }
-    void setFlag(u32 bits, bool on) { m_flags = on ? u16(m_flags | bits) : u16(m_flags & ~bits); }
+    void setFlag(u32 bits, bool on)
+    {
+        if (on)
+            m_flags.fetch_or(u16(bits));
+        else
+            m_flags.fetch_and(u16(~bits));
+    }
     u32 getFlags() const { return m_flags; }
     bool isActive() const { return hasFlag(Flag_Active); }
     bool isLoaded() const { return hasFlag(Flag_Loaded); }
@@ -167,7 +175,10 @@ private:
 
     String8 m_name;
     Path m_path;
-    u16 m_flags = Flag_AllowUpdate;
+    // The scene-loading thread sets the loaded bit while the main thread reads
+    // and sets the others (a world deleted while it loads is polled for the
+    // end of its load): each change is one atomic step on the whole set.
+    std::atomic<u16> m_flags{Flag_AllowUpdate};
     SceneList m_scenes;
     Vec3d m_position;
     f32 m_angle = 0.0f;

@@ -95,6 +95,8 @@ TEST(DataBounds, CheckedFloatToIntTruncatesSaturatesAndGivesTheStatedNaNResult)
     EXPECT_EQ(Math::checkedFloatToInt<u32>(-0.5), 0u);
     EXPECT_EQ(Math::checkedFloatToInt<u32>(-1.0e10), 0u);
     EXPECT_EQ(Math::checkedFloatToInt<u32>(5.0e9), 0xFFFFFFFFu);
+    // 2^32 exactly: the float quotient that first leaves the range.
+    EXPECT_EQ(Math::checkedFloatToInt<u32>(static_cast<f64>(4294967296.0f)), 0xFFFFFFFFu);
     EXPECT_EQ(Math::checkedFloatToInt<u32>(static_cast<f64>(4.0e12f + 1.0f)), 0xFFFFFFFFu);
     EXPECT_EQ(Math::checkedFloatToInt<u8>(255.9), 255);
     EXPECT_EQ(Math::checkedFloatToInt<u8>(300.0), 255);

@@ -328,8 +328,7 @@ TEST_F(FlareTest, AFlareWithZeroDurationsEndsAtOnceWithFiniteLevels)
     EXPECT_TRUE(std::isfinite(actor->getScale().x));
     m_broadcasts.unregisterEvent(LKF_EventFlare_AfxPostEffet::GetClassCRCStatic(), &log);
 }
-} // namespace
-} // namespace ZOR
+
 TEST_F(FlareTest, AFlareWithNegativeDurationsRunsEachStageOnceByItsOwnRule)
 {
     // Negative durations divide like any other: the motion runs backwards and
@@ -365,3 +364,5 @@ TEST_F(FlareTest, AFlareWithNegativeDurationsRunsEachStageOnceByItsOwnRule)
     EXPECT_NEAR(actor->getScale().x, 0.92f, 1e-5f) << "0.9 + (0.1 / -2) x (0.5 - 0.9)";
     m_broadcasts.unregisterEvent(LKF_EventFlare_AfxPostEffet::GetClassCRCStatic(), &log);
 }
+} // namespace
+} // namespace ZOR

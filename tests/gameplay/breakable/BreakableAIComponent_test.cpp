@@ -2,8 +2,10 @@
 // side tests, front and back damage, the break and rebuild events and the
 // state query, on an actor with an animation, a phantom and polylines.
 
+#include "core/archive/ArchiveMemory.h"
 #include "core/object/IdServer.h"
 #include "core/object/ObjectFactory.h"
+#include "core/serializer/CSerializerObjectBinary.h"
 #include "core/string/String8.h"
 #include "core/thread/Thread.h"
 #include "engine/actors/Actor.h"
@@ -22,6 +24,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace ZOR;
@@ -273,6 +276,67 @@ TEST_F(BreakableAITest, ANegativeInitialHealthBreaksAtTheFirstHit)
     EXPECT_TRUE(b->isBroken());
     EXPECT_EQ(m_probe.dead, 1u);
     EXPECT_FALSE(collisionOn());
+}
+
+// The health comes back from a save or a checkpoint: the actor's persistent
+// record ends with it (big-endian). A restored health far beyond the
+// template's gives a quotient beyond the u32 range either way; the next hit
+// (5 health) reaches at most the stage count and at least none.
+TEST_F(BreakableAITest, ARestoredHealthBeyondTheTemplateReachesAtMostTheStageCount)
+{
+    const struct
+    {
+        i32 initial;
+        u32 stages;
+        i32 restored;
+        u32 reached;
+    } cases[] = {
+        // -1 over 2 stages is -0.5 a stage: (-1 - 2147483642) / -0.5 is
+        // 4.29e9 stages.
+        {-1, 2, 2147483647, 2},
+        // 100 over 4 stages: (100 - 2147483642) / 25 is -8.6e7 stages.
+        {100, 4, 2147483647, 0},
+        // Ordinary: 100 - 55 is 45 damage, one stage of 25.
+        {100, 4, 60, 1},
+        {-10, 2, -3, 2},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.initial << " over " << c.stages << ", restored " << c.restored);
+        m_actor = std::make_unique<Actor>();
+        m_tpl.m_destructionStages.clear();
+        stages(c.stages);
+        m_tpl.m_health = c.initial;
+        m_tpl.m_damageLevels.clear();
+        m_tpl.m_damageLevels.push_back(5u);
+        BreakableAIComponent* b = build();
+        ArchiveMemory archive;
+        {
+            CSerializerObjectBinary writer(&archive, false);
+            m_actor->SerializePersistent(&writer, ESerialize_Persistent | ESerialize_Data_Save);
+        }
+        std::string record(reinterpret_cast<const char*>(archive.getData()), static_cast<size_t>(archive.getSize()));
+        ASSERT_GE(record.size(), 4u);
+        const u32 initialBits = static_cast<u32>(c.initial);
+        const u32 restoredBits = static_cast<u32>(c.restored);
+        for (u32 k = 0; k < 4; ++k)
+        {
+            char& byte = record[record.size() - 4 + k];
+            ASSERT_EQ(static_cast<u8>(byte), static_cast<u8>(initialBits >> (24 - 8 * k))) << "the health's byte " << k;
+            byte = static_cast<char>(restoredBits >> (24 - 8 * k));
+        }
+        ArchiveMemory restored(reinterpret_cast<const u8*>(record.data()), static_cast<i32>(record.size()));
+        {
+            CSerializerObjectBinary reader(&restored, false);
+            m_actor->SerializePersistent(&reader, ESerialize_Persistent | ESerialize_Data_Load);
+            ASSERT_FALSE(reader.hasFailed());
+        }
+        ASSERT_EQ(b->getHealth(), c.restored);
+        hit(Vec2d(-1.0f, 0.0f), 0);
+        EXPECT_EQ(b->getStagesReached(), c.reached);
+        EXPECT_EQ(b->isBroken(), c.reached == c.stages);
+        EXPECT_EQ(collisionOn(), c.reached != c.stages);
+    }
 }
 
 // Which hits count, and whether from the front (against the look axis) or

@@ -267,19 +267,37 @@ TEST_F(BreakableStackElementTest, GridDataIsReadNoFurtherThanTheBlock)
 }
 
 // A block size past the bound (corrupt data) keeps the rows that fit: the
-// boxes its data gives are there, the rows past the bound are not.
+// boxes its data gives are there, the rows past the bound are not. A block
+// with no column has no row: its height is not walked at load nor in a frame.
 TEST_F(BreakableStackElementTest, AnAbsurdBlockSizeKeepsTheRowsThatFit)
 {
-    m_tpl.m_width = 0x10000;
-    m_tpl.m_height = 0x10001;
-    ZOR::Test::LogLineCapture log;
-    Element* element = build();
-    EXPECT_NE(log.lines.find("asks height = 65537, above the limit of 1; 1 used"), std::string::npos) << log.lines;
-    EXPECT_EQ(element->getBlock().m_width, 0x10000u);
-    EXPECT_EQ(element->getBlock().m_height, 1u);
-    EXPECT_TRUE(element->getBlock().box(0, 0)->m_present);
-    hit(element, Vec2d(1, 0), 2);
-    element->Update(0.5f);
+    const struct
+    {
+        u32 width, height;
+        const char* logged;
+        u32 keptHeight;
+    } cases[] = {
+        {0x10000, 0x10001, "asks height = 65537, above the limit of 1; 1 used", 1},
+        {0, 0xFFFFFFFFu, "asks height = 4294967295, above the limit of 0; 0 used", 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        m_tpl.m_width = c.width;
+        m_tpl.m_height = c.height;
+        ZOR::Test::LogLineCapture log;
+        Element* element = build();
+        EXPECT_NE(log.lines.find(c.logged), std::string::npos) << log.lines;
+        EXPECT_EQ(element->getBlock().m_width, c.width);
+        EXPECT_EQ(element->getBlock().m_height, c.keptHeight);
+        if (c.width != 0)
+        {
+            EXPECT_TRUE(element->getBlock().box(0, 0)->m_present);
+        }
+        hit(element, Vec2d(1, 0), 2);
+        element->Update(0.5f);
+        element->Update(0.5f);
+    }
 }
 
 // The checkpoint record travels with checkpoints: an element saved dead is

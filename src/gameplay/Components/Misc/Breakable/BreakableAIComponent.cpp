@@ -1,5 +1,6 @@
 #include "gameplay/Components/Misc/Breakable/BreakableAIComponent.h"
 
+#include "core/math/DataBounds.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 #include "engine/animation/AnimLightComponent.h"
@@ -149,9 +150,11 @@ u32 BreakableAIComponent::computeStagesReached() const
         return stages;
     const f32 perStage = initial / static_cast<f32>(stages);
     const f32 reached = (initial - static_cast<f32>(m_health)) / perStage;
-    if (!(reached > 0.0f))
-        return 0;
-    const u32 count = static_cast<u32>(reached);
+    // A health restored from a save may lie far beyond the template's on
+    // either side: the quotient then leaves the u32 range (-1 over 2 stages
+    // with a health of 2^31 - 1 asks 4.29e9 stages). Below 0 reaches no
+    // stage, beyond the range the last.
+    const u32 count = Math::checkedFloatToInt<u32>(reached);
     return count < stages ? count : stages;
 }
 

@@ -201,11 +201,12 @@ void BreakableStackElementAIComponent::onActorLoaded(Pickable::HotReloadType hot
     }
     m_cellSize = t->m_cellSize;
     // The sizes come from data: a block of more than k_stackElementMaxBoxes
-    // boxes keeps the rows that fit.
+    // boxes keeps the rows that fit. A block with no column has no row: its
+    // rows hold no box, and walking a height from data at load and in every
+    // frame would stall the game (0 x 2^32 - 1).
     const char* name = m_actor != nullptr ? m_actor->getUserFriendly().cStr() : GetObjectClassName();
     m_width = boundDataCount(t->m_width, k_stackElementMaxBoxes, name, "width");
-    m_height =
-        m_width != 0 ? boundDataCount(t->m_height, k_stackElementMaxBoxes / m_width, name, "height") : t->m_height;
+    m_height = boundDataCount(t->m_height, m_width != 0 ? k_stackElementMaxBoxes / m_width : 0, name, "height");
     m_halfWidth = m_cellSize * static_cast<f32>(m_width) / 2.0f;
     m_halfHeight = m_cellSize * static_cast<f32>(m_height) / 2.0f;
     const f32 h = m_cellSize / 2.0f;
