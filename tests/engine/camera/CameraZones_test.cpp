@@ -218,7 +218,7 @@ TEST_F(CameraZoneTest, TheZoneIsTheActorsBoxGrownByTheScaledLocalBox)
         actor->setPos(Vec3d(row.position.x, row.position.y, 0.0f));
         // What the actor's update does before its components update.
         actor->setAABB(AABB(actor->get2DPos()));
-        zone->Update(kDt);
+        zone->Update(1.0f / 30.0f);
         const AABB box = zone->getModifierAABB();
         EXPECT_EQ(box.getMin(), row.box.getMin()) << row.position.x;
         EXPECT_EQ(box.getMax(), row.box.getMax()) << row.position.x;
