@@ -739,15 +739,15 @@ TEST_F(SocialFixture, ProfileJobsWaitForTheirRecord)
     static MobileSDKAPI::SocialNetworkMap networks;
     networks = {{MSDK_FACEBOOK, &network}};
     UserProfileManager& manager = UserProfileManager::Instance();
-    auto jobs = [this]
+    auto lines = [this](const char* line)
     {
         const std::string text = logs().text();
         int count = 0;
-        for (size_t at = text.find("Enter UserProfileManager::AutoConnectionThread"); at != std::string::npos;
-             at = text.find("Enter UserProfileManager::AutoConnectionThread", at + 1))
+        for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
             ++count;
         return count;
     };
+    auto jobs = [&] { return lines("Enter UserProfileManager::AutoConnectionThread"); };
 
     s_jobStatus = MSDK_ENDED;
     s_leaveHoldMs = 300;
@@ -773,6 +773,9 @@ TEST_F(SocialFixture, ProfileJobsWaitForTheirRecord)
     s_jobStatus = MSDK_ENDED;
     EXPECT_TRUE(socialPumpUntil([&] { return manager.StatusAutoConnect() == MSDK_ENDED; }));
     EXPECT_TRUE(socialPumpUntil([&] { return manager.StatusFriendsList(&friends) == MSDK_ENDED; }));
+    // A job logs its last line after its status: the log goes back to the
+    // default one only once every job has written it.
+    EXPECT_TRUE(socialPumpUntil([&] { return lines("Leave UserProfileManager::AutoConnectionThread") == jobs(); }));
 }
 
 // A request whose job the system refuses to start (no memory for a thread
