@@ -10,6 +10,8 @@
 #include "common/SDKThread.h"
 #include "common/social/SocialSupport.h"
 
+#include <curl/curl.h>
+
 #include <atomic>
 #include <cstring>
 #include <memory>
@@ -230,30 +232,16 @@ msdk_UserInfo* facebookParseMe(const json_value* root)
     info->network = MSDK_FACEBOOK;
     return info;
 }
+// The text with its %XX escapes decoded (an empty text when it cannot be).
 std::string facebookPercentDecoded(const std::string& text)
 {
-    auto hex = [](char c) -> int
-    {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    };
-    std::string decoded;
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0)
-        {
-            decoded += static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2]));
-            i += 2;
-        }
-        else
-            decoded += text[i];
-    }
-    return decoded;
+    int length = 0;
+    char* decoded = curl_easy_unescape(nullptr, text.c_str(), static_cast<int>(text.size()), &length);
+    if (decoded == nullptr)
+        return std::string();
+    std::string out(decoded, static_cast<size_t>(length));
+    curl_free(decoded);
+    return out;
 }
 
 // The app link an inbound URL carries: the JSON object of its

@@ -490,11 +490,6 @@ std::unique_ptr<UIKit::UIImage> NewsManagerBase::getCachedDialogImageForKey(cons
     return UIKit::UIImage::imageWithContentsOfFile(path);
 }
 
-bool NewsManagerBase::isWebURL(const std::string& url)
-{
-    return newsManagerIsWebURL(url);
-}
-
 void NewsManagerBase::newsItemClickedWithURL(const std::string& url)
 {
     // The system decides what it can open (a store link opens the store app,

@@ -135,8 +135,6 @@ public:
     bool isCachedDialogImageAvailableForItem(const cJSON* item, const char* key) const;
     std::unique_ptr<UIKit::UIImage> getCachedDialogImageForKey(const char* key) const;
 
-    // Whether a URL is an http or https address (the only ones fetched).
-    static bool isWebURL(const std::string& url);
     // Hands a news link to the system, which opens what it can.
     virtual void newsItemClickedWithURL(const std::string& url);
     virtual void newsDismissed();
