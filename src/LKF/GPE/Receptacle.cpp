@@ -356,6 +356,19 @@ void LKF_Receptacle::onActorLoaded(Pickable::HotReloadType hotReload)
     m_badAuthorizeTypes = m_badAuthorizeTypesData;
 }
 
+void LKF_Receptacle::onResourceReady()
+{
+    LKF_InteractiveGenComponent::onResourceReady();
+    // The finalize step comes before the animation's own load, where no bone
+    // index is known yet: without a second look once the resources are ready
+    // a receptacle whose animation has the item bone would hold every item
+    // at its offset, never on that bone.
+    if (m_itemBoneIndex >= 0 || m_actor == nullptr)
+        return;
+    if (const AnimLightComponent* anim = m_actor->GetComponent<AnimLightComponent>())
+        m_itemBoneIndex = anim->getBoneIndex(StringID(ReceptacleItemBone));
+}
+
 void LKF_Receptacle::onFinalizeLoad()
 {
     LKF_InteractiveGenComponent::onFinalizeLoad();

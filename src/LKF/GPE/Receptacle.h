@@ -29,6 +29,7 @@ public:
     void Update(f32 dt) override;
     void onActorLoaded(Pickable::HotReloadType hotReload) override;
     void onFinalizeLoad() override;
+    void onResourceReady() override;
     void onBecomeActive() override;
     void onBecomeInactive() override;
     void onStartDestroy(bool hotReload) override;

@@ -4,11 +4,14 @@
 
 #include "ItemWorld.h"
 
+#include "../../support/SkeletalRig.h"
+
 #include "LKF/Basic/LKF_GameplayEvents_InteractiveObject.h"
 #include "LKF/GPE/Receptacle.h"
 #include "LKF/NPC/LKF_Actor_Rea.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/serializer/CSerializerObjectBinary.h"
+#include "engine/animation/AnimLightComponent.h"
 #include "engine/events/EventShow.h"
 #include "engine/events/TriggerEvents.h"
 #include "gameplay/AI/AIUtils.h"
@@ -157,6 +160,43 @@ TEST_F(ReceptacleTest, TheCharacterOnTheReceptacleHoldsAPlacedItemAtItsWaist)
     const ActorRef next = item(7, 5.0f);
     ASSERT_TRUE(receptacle->setItemInPlace(next, back));
     EXPECT_EQ(character->getHeldItem(), next);
+}
+
+// A receptacle is finalized before its animation has loaded, as an actor's
+// load runs them: the item bone it then finds in the loaded animation holds
+// the placed item at the bone, at the receptacle's depth, turned half round.
+TEST_F(ReceptacleTest, AnItemBoneThatLoadsAfterTheReceptacleHoldsThePlacedItem)
+{
+    auto* receptacle = addItem<LKF_Receptacle>(0.0f, 0.0f, 34, 0.25f);
+    receptacle->setGoodTypes({3});
+    auto* anim = add<AnimLightComponent>(receptacle->getActor());
+    test::SkeletalRig rig({"root", "B_SNAP_ITEM"}, false);
+    test::RigTrackDesc hold;
+    hold.name = "hold";
+    hold.bones = {{{0, 0, 0, 0}}, {{0, 1, -2, 0}}};
+    hold.lastFrame = 30;
+    rig.addTrack(hold);
+    rig.bindSkeleton(*anim);
+    receptacle->onFinalizeLoad();
+    rig.attach(*anim);
+    anim->Update(0.0f);
+    receptacle->onResourceReady();
+    receptacle->onBecomeActive();
+    Vec3d bonePos;
+    f32 boneAngle = 0.0f;
+    ASSERT_TRUE(anim->getBonePos(1, bonePos));
+    ASSERT_TRUE(anim->getBoneAngle(1, boneAngle));
+    ASSERT_NE(Vec2d(bonePos.x, bonePos.y), Vec2d(0.0f, 0.0f)) << "the bone must lie off the offset's place";
+
+    const ActorRef given = item(3);
+    ActorRef back;
+    ASSERT_TRUE(receptacle->setItemInPlace(given, back));
+    receptacle->Update(1.0f / 60.0f);
+    const Actor* held = given.getActor();
+    EXPECT_NEAR(held->get2DPos().x, bonePos.x, 1e-4f);
+    EXPECT_NEAR(held->get2DPos().y, bonePos.y, 1e-4f);
+    EXPECT_FLOAT_EQ(held->getDepth(), 0.25f);
+    EXPECT_NEAR(held->getAngle(), boneAngle + 3.1415927f, 1e-4f);
 }
 
 TEST_F(ReceptacleTest, OfferingsByListsHoldingOptionsAndAvailability)
